@@ -8,7 +8,9 @@
 //   the page showed when it was asked) or a message shown after the asking names it;
 // - the car file of each controller holds that controller's values once the program is idle;
 // - the program reaches the main poll again within the bound after every action;
-// - the status line does not keep a transfer that is over.
+// - the status line does not keep a transfer that is over;
+// - nothing is done twice where that changes the result: the injectors' mode steps at most
+//   once per click on Mode (or M key).
 //
 // KARDUN_SOAK_SEED, KARDUN_SOAK_ACTIONS and KARDUN_SOAK_SECONDS set the run (the fixed run:
 // seed 1, 150 actions, 60 s); KARDUN_SOAK_PERIODS the fault periods ("23,29,31,37") and
@@ -242,8 +244,15 @@ protected:
         const std::vector<emu::Log_Entry> New = Emu.Log_From(Log_Seen);
         Log_Seen += New.size();
         for (const emu::Log_Entry& E : New)
-            if (E.complete && E.request.size() > 1 && E.applied)
+            if (E.complete && E.request.size() > 1 && E.applied) {
                 Taken.push_back(E);
+                // A mode frame carries the mode it sets: only a change counts, so a frame
+                // sent again after a spoiled reply is not a second step.
+                if (Mode_Frame(E) && E.request[3] != Mode_Held) {
+                    Mode_Held = E.request[3];
+                    ++Mode_Steps;
+                }
+            }
         for (Ask& A : Asks) {
             if (A.Done)
                 continue;
@@ -402,6 +411,9 @@ protected:
             Form_PSW->Label_PSW_Ok->Caption() == Language_Text("Error_Transmission"))
             Now.push_back("the password window keeps 'Data transmission' at the main poll");
         Check_Car_Files(Now);
+        if (Mode_Steps > Mode_Asks)
+            Now.push_back("the injectors' mode stepped " + std::to_string(Mode_Steps) + " times for " +
+                          std::to_string(Mode_Asks) + " asks: a step done twice");
         // A state that stays wrong is one violation, told when it first shows.
         for (const std::string& V : Now)
             if (std::find(Standing.begin(), Standing.end(), V) == Standing.end())
@@ -440,10 +452,20 @@ protected:
     {
         if (!Emu.Vanished())
             Emu.Vanish();
+        Watch();   // the frames the controller that leaves took count for its mode
         Slots[Current].Store = Emu.Store();
         if (Other)
             Current = 1 - Current;
+        Mode_Held = Slots[Current].Store.Work_Mode;
         ASSERT_TRUE(Emu.Reappear_As(Slots[Current].Store));
+    }
+    // A click on Mode (or the M key) with the link up asks for one step of the injectors'
+    // mode; several asked while one waits are one step. Each step beyond the asks was a
+    // request done twice.
+    void Mode_Asked()
+    {
+        if (Connected)
+            ++Mode_Asks;
     }
 
     // ---- the actions ----
@@ -519,6 +541,7 @@ protected:
                          TForm_KardunGAS* F = Main();
                          if (!Click(F->Button_WorkMode))
                              return false;
+                         Mode_Asked();
                          Ask K;
                          K.What = "Mode";
                          K.Frame = Mode_Frame;
@@ -530,6 +553,7 @@ protected:
                          if (!Main_Usable() || !Connected)
                              return false;
                          QTest::keyClick(F->Widget(), Qt::Key_M);
+                         Mode_Asked();
                          Ask K;
                          K.What = "key M";
                          K.Frame = Mode_Frame;
@@ -967,6 +991,8 @@ protected:
     bool Was_Pending = false;
     std::string Last_PSW_Red;
     std::vector<std::string> Standing;   // wrong states told at the last checkpoint
+    uint8_t Mode_Held = 1;               // the injectors' mode the controller on the port holds
+    int Mode_Steps = 0, Mode_Asks = 0;
 };
 
 // Disabled until the request mechanism keeps its word: main still loses requests here.
