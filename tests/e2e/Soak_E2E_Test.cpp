@@ -10,7 +10,7 @@
 // - the program reaches the main poll again within the bound after every action;
 // - the status line does not keep a transfer that is over;
 // - nothing is done twice where that changes the result: the injectors' mode steps at most
-//   once per click on Mode (or M key).
+//   once per click on Mode (or M key) or loader entry (which goes to petrol first).
 //
 // KARDUN_SOAK_SEED, KARDUN_SOAK_ACTIONS and KARDUN_SOAK_SECONDS set the run (the fixed run:
 // seed 1, 150 actions, 60 s); KARDUN_SOAK_PERIODS the fault periods ("23,29,31,37") and
@@ -838,6 +838,7 @@ protected:
                          TForm_KardunGAS* F = Main();
                          if (!Click(F->Button_HEX_Loader))
                              return false;
+                         Mode_Asked();   // the entry puts the injectors on petrol first
                          Ask K;
                          K.What = "loader entry";
                          K.Here = [] { return Form_Loader && Form_Loader->Visible(); };
