@@ -42,6 +42,7 @@
 #include "emulator/Emulator.h"
 #include "language/Language.h"
 #include "platform/ui/Runtime.h"
+#include "protocol/Request_State.h"
 #include "protocol/Status_Queue.h"
 #include "windows/Loader_Window.h"
 #include "windows/MSG.h"
@@ -131,6 +132,7 @@ struct Ask {
     std::function<std::string()> Detail;   // what the checker saw instead, for the report
     bool Done = false;
     bool Loader_Open = false;         // asked while the loader window held the link
+    bool Loader_Entry = false;        // the loader entry itself
 };
 
 // The controllers that take turns on the port: their stores while away.
@@ -274,7 +276,10 @@ protected:
         A.Log_At = Taken.size();
         A.Message_At = Messages.size();
         A.Names = std::move(Names);
-        A.Loader_Open = Form_Loader && Form_Loader->Visible();
+        // Asked behind a loader entry that has not opened its window yet, it waits for the
+        // loader window as well.
+        A.Loader_Open = (Form_Loader && Form_Loader->Visible()) ||
+                        std::any_of(Asks.begin(), Asks.end(), [](const Ask& E) { return E.Loader_Entry && !E.Done; });
         if (!A.Supersedes.empty())
             for (Ask& Old : Asks)
                 if (!Old.Done && Old.Supersedes == A.Supersedes)
@@ -320,9 +325,11 @@ protected:
     {
         if (Form_Loader && Form_Loader->Visible())
             return Polls_At_End(Loader_Poll) >= Settle_Polls;
-        // The send-now delay and the table's turn after it are part of the asking.
+        // The send-now delay and the table's turn after it are part of the asking. The connect
+        // script polls the live data too (and a spoiled reply is asked again): only the main
+        // poll's script is idle.
         return Connected && Polls_At_End(Live) >= Settle_Polls && !Main()->Timer_Transmit_Now->Enabled() &&
-               !Main()->Timer_Transmit_Save->Enabled();
+               !Main()->Timer_Transmit_Save->Enabled() && Request_State.Running_Kind == Script_Kind::Poll;
     }
     TForm_KardunGAS* Main() const { return W->Main; }
 
@@ -403,6 +410,10 @@ protected:
                 }
                 A.Done = true;
             }
+        // The states are looked at at the main poll: the grace polls may have seen a reconnect
+        // start (a fault the controller made), which shows its own transfer texts.
+        if (!Pump_While([this] { return Idle(); }, Hang_Bound_Ms))
+            return;   // the next checkpoint finds it, or names the hang
         std::vector<std::string> Now;
         for (int I = 1; I <= Status_Queue.Count; ++I)
             if (Status_Queue.Text[I] == "Data transmission" || Status_Queue.Text[I] == "Receiv data")
@@ -841,6 +852,7 @@ protected:
                          Mode_Asked();   // the entry puts the injectors on petrol first
                          Ask K;
                          K.What = "loader entry";
+                         K.Loader_Entry = true;
                          K.Here = [] { return Form_Loader && Form_Loader->Visible(); };
                          Asked(K, {"Error_Loader_Not_Started", "Error_Loader_Transmitt"});
                          return true;
