@@ -133,6 +133,7 @@ struct Ask {
     bool Done = false;
     bool Loader_Open = false;         // asked while the loader window held the link
     bool Loader_Entry = false;        // the loader entry itself
+    bool Read = false;                // a read of the controller's values
 };
 
 // The controllers that take turns on the port: their stores while away.
@@ -605,6 +606,7 @@ protected:
                          // Whole: the configuration, then every byte of the table in chunks.
                          Ask K;
                          K.What = "Receive";
+                         K.Read = true;
                          auto Got = std::make_shared<std::pair<bool, size_t>>(false, 0);
                          K.Frame = [Got](const emu::Log_Entry& E) {
                              if (E.request[1] == Config_Read)
@@ -681,8 +683,9 @@ protected:
                          TForm_KardunGAS* F = Main();
                          if (!Click(F->Button_CLB_Receiv))
                              return false;
-                         Asked(All_Of("calibration read", {Block_1_Read, Block_2_Read}),
-                               {"Error_CLB_Receiv", "Error_CFG_Receiv"});
+                         Ask K = All_Of("calibration read", {Block_1_Read, Block_2_Read});
+                         K.Read = true;
+                         Asked(K, {"Error_CLB_Receiv", "Error_CFG_Receiv"});
                          return true;
                      }});
         A.push_back({"clb_transmit", 3, [this] {
@@ -876,8 +879,10 @@ protected:
                          // The program ends here: what it had not done by now is lost unless named.
                          Watch();
                          Running = false;
+                         // A read the close left undone lost nothing: it would only have
+                         // filled the page of a program that is gone.
                          for (Ask& K : Asks)
-                             if (!K.Done) {
+                             if (!K.Done && !K.Read) {
                                  Violation("lost at the close without a word: '" + K.What + "' (asked at action " +
                                            std::to_string(K.Action) + ")");
                                  K.Done = true;
