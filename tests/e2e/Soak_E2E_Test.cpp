@@ -882,9 +882,10 @@ protected:
                          // A read the close left undone lost nothing: it would only have
                          // filled the page of a program that is gone.
                          for (Ask& K : Asks)
-                             if (!K.Done && !K.Read) {
-                                 Violation("lost at the close without a word: '" + K.What + "' (asked at action " +
-                                           std::to_string(K.Action) + ")");
+                             if (!K.Done) {
+                                 if (!K.Read)
+                                     Violation("lost at the close without a word: '" + K.What +
+                                               "' (asked at action " + std::to_string(K.Action) + ")");
                                  K.Done = true;
                              }
                          W.reset();
