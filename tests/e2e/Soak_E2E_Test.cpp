@@ -486,7 +486,11 @@ protected:
         int Weight;
         std::function<bool()> Run;   // false: not possible now (a control disabled or hidden)
     };
-    static bool Usable(TControl* C) { return C && C->Enabled() && C->Visible(); }
+    // As the technician finds it: a control inside a disabled group takes no click either.
+    static bool Usable(TControl* C)
+    {
+        return C && C->Enabled() && C->Visible() && C->Widget() && C->Widget()->isEnabled();
+    }
     bool Main_Usable() const { return Running && Main()->Enabled() && Main()->Visible(); }
     bool Click(TButton* B)
     {
