@@ -1,5 +1,6 @@
 // Closing the main window while data are on their way to the controller: a write that runs
-// or waits, or a send-now change still inside its delay. Ending the program then would leave
+// or waits, a request of the technician's that waits behind it (work mode, forcing, clear
+// errors, a file's Save or Load), or a send-now change still inside its delay. Ending the program then would leave
 // the controller with part of what the technician set (a new car number over the old
 // configuration) and the page's change never sent, without a word. So the close waits: the
 // pending send-now change goes at once, the status line says the program closes once the
@@ -10,7 +11,7 @@
 #include "data/Globals.h"
 #include "language/Language.h"
 #include "main/Main_Form.h"
-#include "protocol/Script.h"
+#include "protocol/Request_State.h"
 #include "protocol/Status_Queue.h"
 #include "protocol/Write_Lists.h"
 #include "windows/Form_Build.h"
@@ -28,7 +29,7 @@ bool TForm_KardunGAS::Close_Work_Pending() const
 {
     const bool Send_Now_Pending =
         (Timer_Transmit_Now->Enabled() && Transmit_Now_Code != 0) || RPM_Tab_Send_Pending;
-    return Connected && (Script_Write_In_Progress() || Send_Now_Pending);
+    return Connected && (Request_State.Close_Work_Waiting() || Send_Now_Pending);
 }
 
 void TForm_KardunGAS::FormClose(TObject* Sender, TClose_Action& Action)
@@ -43,6 +44,7 @@ void TForm_KardunGAS::FormClose(TObject* Sender, TClose_Action& Action)
     if (Close_Waiting)
         return;
     Close_Waiting = true;
+    Request_State.Close_Cancels();
     // The change counting its delay is handed to the sequencer now.
     if (Timer_Transmit_Now->Enabled())
         Timer_Transmit_NowTimer(Timer_Transmit_Now);

@@ -36,6 +36,17 @@ bool For_Sequencer(const Request_Entry& E)
     return E.Target == Request_Target::Sequencer;
 }
 
+bool Close_Cancels_Request(uint8_t code)
+{
+    switch (code) {
+    case Request_Read_All: case Request_Read_Calibration: case Request_Read_Car:
+    case Request_Service_Time_Read: case Request_Loader_Entry:
+        return true;
+    default:
+        return false;
+    }
+}
+
 }  // namespace
 
 bool Request_Starts_Write(uint8_t code)
@@ -136,6 +147,23 @@ bool Request_State_Class::Write_In_Progress() const
     return Running_Kind == Script_Kind::Write || Request_Starts_Write(Current_Code) ||
            std::any_of(Queue.begin(), Queue.end(),
                        [](const Request_Entry& E) { return For_Sequencer(E) && Request_Starts_Write(E.Code); });
+}
+
+bool Request_State_Class::Close_Work_Waiting() const
+{
+    const auto Kept = [](uint8_t code) { return code != 0 && !Close_Cancels_Request(code); };
+    return Write_In_Progress() || Running_Kind == Script_Kind::Other || Kept(Current_Code) ||
+           std::any_of(Queue.begin(), Queue.end(),
+                       [&](const Request_Entry& E) { return For_Sequencer(E) && Kept(E.Code); });
+}
+
+void Request_State_Class::Close_Cancels()
+{
+    if (Close_Cancels_Request(Current_Code)) {
+        Current_Code = 0;
+        Current_File = {};
+    }
+    std::erase_if(Queue, [](const Request_Entry& E) { return For_Sequencer(E) && Close_Cancels_Request(E.Code); });
 }
 
 void Request_State_Class::Link_Lost()

@@ -54,6 +54,14 @@ public:
     std::vector<Request_Entry> Drop();
     // A write runs, or a sequencer request that starts one waits.
     bool Write_In_Progress() const;
+    // What a close of the program waits for: a write (as above), a one-frame script of the
+    // technician's (work mode, forcing, clear errors) that runs, or any waiting sequencer
+    // request that the controller or a file is to take. Reads only fill the page of a program
+    // that is going, and a loader entry would leave the controller in its boot loader with
+    // nobody to load it: a close waits for neither (Close_Cancels takes them away).
+    bool Close_Work_Waiting() const;
+    // Takes away the waiting requests a close cancels (reads, the loader entry).
+    void Close_Cancels();
     // A link loss: what belonged to that controller is forgotten (its car number, the
     // pending automatic save); the running script is gone.
     void Link_Lost();

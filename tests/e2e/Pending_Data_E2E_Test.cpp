@@ -190,6 +190,7 @@ struct Close_Row {
     int Reply_Delay_Ms;
     Loss Link;            // from the close on
     bool By_F10;          // else the close box
+    bool Mode_Behind = false;   // Mode clicked while the write runs: it waits behind it
 };
 const Close_Row Close_Rows[] = {
     {"CloseBoxDuringAWrite", true, Slow_Reply_Ms, Loss::None, false},
@@ -197,6 +198,7 @@ const Close_Row Close_Rows[] = {
     {"CloseBoxWithinTheSendNowDelaySlowController", false, Slow_Reply_Ms, Loss::None, false},
     {"CloseBoxWithTheControllerSilent", false, 0, Loss::Controller_Silent, false},
     {"CloseBoxDuringAWriteThenThePortVanishes", true, Slow_Reply_Ms, Loss::Port_Vanishes, false},
+    {"CloseBoxDuringAWriteWithModeWaitingBehindIt", true, Slow_Reply_Ms, Loss::None, false, true},
 };
 class Close_Pending : public Pending_Data, public ::testing::WithParamInterface<Close_Row> {};
 
@@ -212,6 +214,9 @@ TEST_P(Close_Pending, TheWindowClosesOnlyOnceTheDataAreSentOrTheirLossIsNamed)
         Click(F->Button_CFG_Transmitt);
         ASSERT_TRUE(Wait_Command(Announce, 1, 10000));
     }
+    const uint8_t Mode_Before = Emu.Work_Mode();
+    if (R.Mode_Behind)
+        Click(F->Button_WorkMode);
     ASSERT_TRUE(R.Write_Running || F->Timer_Transmit_Now->Enabled());
     if (R.Link == Loss::Controller_Silent)
         Lose_Link(Emu, R.Link);
@@ -237,6 +242,9 @@ TEST_P(Close_Pending, TheWindowClosesOnlyOnceTheDataAreSentOrTheirLossIsNamed)
     const bool Sent = R.Link == Loss::None;
     EXPECT_EQ(Controller_RPM(), Sent ? Edited : Start_RPM);
     EXPECT_EQ(F->Visible(), !Sent);
+    if (R.Mode_Behind) {
+        EXPECT_NE(Emu.Work_Mode(), Mode_Before) << "the Mode click waiting behind the write was dropped";
+    }
     if (!Sent) {
         ASSERT_TRUE(Pump_Until([] { return Form_MSG->Visible(); }, 3000));
         EXPECT_EQ(Form_MSG->Label_Text->Caption(), Language_Text("Error_Data_Transmitt"));

@@ -133,7 +133,7 @@ struct Ask {
     bool Done = false;
     bool Loader_Open = false;         // asked while the loader window held the link
     bool Loader_Entry = false;        // the loader entry itself
-    bool Read = false;                // a read of the controller's values
+    bool Close_Cancels = false;       // a read or the loader entry: a close takes it back
 };
 
 // The controllers that take turns on the port: their stores while away.
@@ -610,7 +610,7 @@ protected:
                          // Whole: the configuration, then every byte of the table in chunks.
                          Ask K;
                          K.What = "Receive";
-                         K.Read = true;
+                         K.Close_Cancels = true;
                          auto Got = std::make_shared<std::pair<bool, size_t>>(false, 0);
                          K.Frame = [Got](const emu::Log_Entry& E) {
                              if (E.request[1] == Config_Read)
@@ -688,7 +688,7 @@ protected:
                          if (!Click(F->Button_CLB_Receiv))
                              return false;
                          Ask K = All_Of("calibration read", {Block_1_Read, Block_2_Read});
-                         K.Read = true;
+                         K.Close_Cancels = true;
                          Asked(K, {"Error_CLB_Receiv", "Error_CFG_Receiv"});
                          return true;
                      }});
@@ -860,6 +860,7 @@ protected:
                          Ask K;
                          K.What = "loader entry";
                          K.Loader_Entry = true;
+                         K.Close_Cancels = true;
                          K.Here = [] { return Form_Loader && Form_Loader->Visible(); };
                          Asked(K, {"Error_Loader_Not_Started", "Error_Loader_Transmitt"});
                          return true;
@@ -884,10 +885,11 @@ protected:
                          Watch();
                          Running = false;
                          // A read the close left undone lost nothing: it would only have
-                         // filled the page of a program that is gone.
+                         // filled the page of a program that is gone; nor a loader entry,
+                         // which would have left the controller in its boot loader.
                          for (Ask& K : Asks)
                              if (!K.Done) {
-                                 if (!K.Read)
+                                 if (!K.Close_Cancels)
                                      Violation("lost at the close without a word: '" + K.What +
                                                "' (asked at action " + std::to_string(K.Action) + ")");
                                  K.Done = true;
