@@ -49,6 +49,16 @@ bool Request_Starts_Write(uint8_t code)
     }
 }
 
+bool Request_Reads_Back(uint8_t code)
+{
+    switch (code) {
+    case Request_Read_All: case Request_Read_Calibration: case Request_Read_Car: case Request_Loader_Entry:
+        return true;
+    default:
+        return false;
+    }
+}
+
 bool Request_State_Class::Ask(uint8_t code, Request_Target target, const CFG_File_Choice& file)
 {
     if (code == 0)
@@ -136,6 +146,13 @@ bool Request_State_Class::Write_In_Progress() const
     return Running_Kind == Script_Kind::Write || Request_Starts_Write(Current_Code) ||
            std::any_of(Queue.begin(), Queue.end(),
                        [](const Request_Entry& E) { return For_Sequencer(E) && Request_Starts_Write(E.Code); });
+}
+
+bool Request_State_Class::Read_Back_Waiting() const
+{
+    return Request_Reads_Back(Current_Code) ||
+           std::any_of(Queue.begin(), Queue.end(),
+                       [](const Request_Entry& E) { return For_Sequencer(E) && Request_Reads_Back(E.Code); });
 }
 
 void Request_State_Class::Link_Lost()

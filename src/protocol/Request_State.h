@@ -54,6 +54,8 @@ public:
     std::vector<Request_Entry> Drop();
     // A write runs, or a sequencer request that starts one waits.
     bool Write_In_Progress() const;
+    // A sequencer request that reads the pages back (Request_Reads_Back) waits.
+    bool Read_Back_Waiting() const;
     // A link loss: what belonged to that controller is forgotten (its car number, the
     // pending automatic save); the running script is gone.
     void Link_Lost();
@@ -76,3 +78,6 @@ extern Request_State_Class Request_State;
 
 // Whether a request code starts a write to the controller.
 bool Request_Starts_Write(uint8_t code);
+// Whether a request code's script reads the controller's values over the pages (a read),
+// or hands the link to the loader, whose end reads them all again.
+bool Request_Reads_Back(uint8_t code);
