@@ -105,21 +105,6 @@ protected:
         const auto Pair = Emu.Config_Pair('K');
         return Period_Bytes_To_RPM(Pair[1], Pair[0]);
     }
-    void Click_RPM_Up()
-    {
-        TUpDown* U = Main()->PG_RPM.UpDown;
-        QTest::mouseClick(U->Widget()->findChildren<QToolButton*>().front(), Qt::LeftButton);
-    }
-    // A factor typed into a cell of the R.P.M.-dependence table, as the technician does.
-    void Type_Table_Cell(const char* Value)
-    {
-        TForm_KardunGAS* F = Main();
-        F->Grid_RPM->Selection(TRect{1, 1, 1, 1});
-        QTest::keyClick(F->Grid_RPM->Widget(), Qt::Key_Return);
-        F->Edit_CFG_Depend->SelectAll();
-        QTest::keyClicks(F->Edit_CFG_Depend->Widget(), Value);
-        QTest::keyClick(F->Edit_CFG_Depend->Widget(), Qt::Key_Return);
-    }
     // The key file's integer under Key, -1 when the file or the key is missing.
     static int Key_In(const std::string& Path, const std::string& Key)
     {
@@ -361,14 +346,12 @@ TEST_F(Request_Rule_E2E, AnotherControllerAfterALinkLossNeverTouchesThePreviousC
     EXPECT_TRUE(Folder->Read("Config/LT1.cfg") == Car_File) << "the previous car's file was written";
 }
 
-
 TEST_F(Request_Rule_E2E, ASendNowChangeGoesBeforeWhatReadsThePageBack)
 {
     ASSERT_NO_FATAL_FAILURE(Connect(Key_File_Pad_Key("Transmit_Now") + "True {}\r\n"));
     ASSERT_NO_FATAL_FAILURE(Read_Start_RPM());
     TForm_KardunGAS* F = Main();
-    const char* Cell_Text = "0.37";
-    const uint8_t Cell_Byte = 47;   // 0.37 x 128
+    const uint8_t Cell_Byte = 47;   // the factor 0.37 typed into a cell of the table, x 128
     auto Table_Holds_Cell = [&] {
         const emu::Bytes Image = Emu.RPM_Table_Image();
         return std::find(Image.begin() + 13 * 2 + 24, Image.end(), Cell_Byte) != Image.end();
@@ -398,12 +381,15 @@ TEST_F(Request_Rule_E2E, ASendNowChangeGoesBeforeWhatReadsThePageBack)
         ASSERT_TRUE(Polling());
         MSG_Reset();
         F->PageControl_KardunGAS->ActivePageIndex(1);
-        Click_RPM_Up();
+        QTest::mouseClick(F->PG_RPM.UpDown->Widget()->findChildren<QToolButton*>().front(), Qt::LeftButton);
         const int32_t Edited = F->PG_RPM.UpDown->Position();
         ASSERT_NE(Edited, Controller_RPM());
         if (R.With_Cell) {
             F->RPM_Tab_Show(true);
-            Type_Table_Cell(Cell_Text);
+            F->Grid_RPM->Selection(TRect{1, 1, 1, 1});
+            QTest::keyClick(F->Grid_RPM->Widget(), Qt::Key_Return);
+            F->Edit_CFG_Depend->SelectAll();
+            QTest::keyClicks(F->Edit_CFG_Depend->Widget(), "0.37\r");
             ASSERT_FALSE(Table_Holds_Cell());
         }
         ASSERT_TRUE(F->Timer_Transmit_Now->Enabled());

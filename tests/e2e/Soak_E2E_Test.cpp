@@ -394,6 +394,9 @@ protected:
                 }
                 A.Done = true;
             }
+        // An ask is done once the controller took its frame; the program ends the write (the
+        // status line, the car file's save) when it has read the reply: back at the main poll.
+        Pump_While([this] { return Idle(); }, Hang_Bound_Ms);
         std::vector<std::string> Now;
         for (int I = 1; I <= Status_Queue.Count; ++I)
             if (Status_Queue.Text[I] == "Data transmission" || Status_Queue.Text[I] == "Receiv data")
@@ -452,7 +455,17 @@ protected:
         int Weight;
         std::function<bool()> Run;   // false: not possible now (a control disabled or hidden)
     };
-    static bool Usable(TControl* C) { return C && C->Enabled() && C->Visible(); }
+    // As the technician finds it: a control inside a disabled group, panel or window takes
+    // no click (its own flag alone says nothing of them).
+    static bool Usable(TControl* C)
+    {
+        if (!C || !C->Visible())
+            return false;
+        for (const TControl* P = C; P; P = P->Parent())
+            if (!P->Enabled())
+                return false;
+        return true;
+    }
     bool Main_Usable() const { return Running && Main()->Enabled() && Main()->Visible(); }
     bool Click(TButton* B)
     {
