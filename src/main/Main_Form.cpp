@@ -151,6 +151,7 @@ void TForm_KardunGAS::Create_Timers()
     Timer_Resize->OnTimer = [this](TObject* Sender) { Timer_ResizeTimer(Sender); };
     Timer_Transmit_Now->OnTimer = [this](TObject* Sender) { Timer_Transmit_NowTimer(Sender); };
     Timer_Transmit_Save->OnTimer = [this](TObject* Sender) { Timer_Transmit_SaveTimer(Sender); };
+    Link_Hooks.Bind("Protocol_Hooks.Send_Now_Ahead", Protocol_Hooks.Send_Now_Ahead, [this] { Send_Now_Ahead(); });
 }
 
 void TForm_KardunGAS::Bind_Link()

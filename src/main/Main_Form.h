@@ -153,6 +153,11 @@ public:
     // letter), their controls stay disabled until Timer_Transmit_Save re-enables all.
     void Timer_Transmit_NowTimer(TObject* Sender);
     void Timer_Transmit_SaveTimer(TObject* Sender);
+    // The send-now change not yet handed to the sequencer goes now, before anything asked
+    // after it: the letters counting their delay, then the table changed in their burst.
+    // What reads the pages back and the close call it. Does nothing without a link (the
+    // drop names what it kept back). User-interface thread only.
+    void Send_Now_Ahead();
 
     // ---- connection states ----
     void ComPortAfterOpen(TCustomComPort* Sender);

@@ -46,8 +46,7 @@ void TForm_KardunGAS::FormClose(TObject* Sender, TClose_Action& Action)
     Close_Waiting = true;
     Request_State.Close_Cancels();
     // The change counting its delay is handed to the sequencer now.
-    if (Timer_Transmit_Now->Enabled())
-        Timer_Transmit_NowTimer(Timer_Transmit_Now);
+    Send_Now_Ahead();
     Add_Status_Message(clYellow, Language_Text(Close_Wait_Key));
     Timer_Close_Wait->Enabled(true);
 }

@@ -52,6 +52,7 @@ void TForm_KardunGAS::Button_HEX_LoaderClick(TObject* Sender)
         Ask_Request(Request_Loader_Entry);
     else if (Form_Loader)
         Form_Loader->Show();
+    Read_Guard_Refresh();
 }
 
 void TForm_KardunGAS::Bind_Loader()

@@ -7,15 +7,14 @@
 #include "data/Globals.h"
 #include "main/Main_Form.h"
 #include "main/Read_Guard.h"
-#include "protocol/Request_Codes.h"
 #include "protocol/Script.h"
 
 bool Read_In_Progress()
 {
-    // Once connected, the connect script reads every block.
+    // Once connected, the connect script reads every block; the loader's end does it again.
     const Script_Kind Kind = Script_Running_Kind();
-    return Connected && (Request_Waiting(Request_Read_All) || Request_Waiting(Request_Read_Calibration) ||
-                         Kind == Script_Kind::Read || Kind == Script_Kind::Connect);
+    return Connected && (Request_State.Read_Back_Waiting() || Kind == Script_Kind::Read ||
+                         Kind == Script_Kind::Connect || Kind == Script_Kind::Loader);
 }
 
 std::vector<TControl*> TForm_KardunGAS::Read_Locked_Controls() const

@@ -28,6 +28,19 @@ void TForm_KardunGAS::Timer_Transmit_NowTimer(TObject* Sender)
     Transmit_Now_Code = 0;
 }
 
+void TForm_KardunGAS::Send_Now_Ahead()
+{
+    if (!Connected)
+        return;
+    if (Timer_Transmit_Now->Enabled())
+        Timer_Transmit_NowTimer(Timer_Transmit_Now);
+    // Asked now, the table is served right behind its letters.
+    if (RPM_Tab_Send_Pending) {
+        RPM_Tab_Send_Pending = false;
+        Ask_Request(RPM_Tab_Code);
+    }
+}
+
 void TForm_KardunGAS::Timer_Transmit_SaveTimer(TObject* Sender)
 {
     // A table changed in the same burst as letters goes once their write was taken up

@@ -4,8 +4,9 @@
 // would send the controller's values instead of what the page showed.
 #pragma once
 
-// A Receive of the Configuration or Calibration page asked and not yet served, or the
-// running script between its reception status's start and end (a read request's script,
-// the connect script's block reads). False without a connection: a dropped link ends every
-// read. Reads the request queue and the script; user-interface thread only.
+// A Receive of the Configuration or Calibration page or a loader entry (whose end reads
+// every block again) asked and not yet served, or the running script between its reception
+// status's start and end (a read request's script, the connect script's block reads), or
+// the loader entry's script. False without a connection: a dropped link ends every read.
+// Reads the request queue and the script; user-interface thread only.
 bool Read_In_Progress();

@@ -75,6 +75,9 @@ struct Protocol_Hooks_Class {
     std::function<void()> Calc_CLB_K_TPS_VAC;
     // The loader window takes over the link.
     std::function<void()> Show_Loader_Window;
+    // A change the pages send at once and not yet asked for (counting its delay, or the
+    // table of its burst behind the letters): asked for now.
+    std::function<void()> Send_Now_Ahead;
 };
 extern Protocol_Hooks_Class Protocol_Hooks;
 

@@ -36,15 +36,11 @@ bool For_Sequencer(const Request_Entry& E)
     return E.Target == Request_Target::Sequencer;
 }
 
+// What a close takes back: whatever reads the pages back (it would only fill the page of a
+// program that is going, or hand the link to the loader), and the service timer's read.
 bool Close_Cancels_Request(uint8_t code)
 {
-    switch (code) {
-    case Request_Read_All: case Request_Read_Calibration: case Request_Read_Car:
-    case Request_Service_Time_Read: case Request_Loader_Entry:
-        return true;
-    default:
-        return false;
-    }
+    return Request_Reads_Back(code) || code == Request_Service_Time_Read;
 }
 
 }  // namespace
@@ -57,6 +53,16 @@ bool Request_Starts_Write(uint8_t code)
         return true;
     default:
         return code >= 'A' && code <= 't';
+    }
+}
+
+bool Request_Reads_Back(uint8_t code)
+{
+    switch (code) {
+    case Request_Read_All: case Request_Read_Calibration: case Request_Read_Car: case Request_Loader_Entry:
+        return true;
+    default:
+        return false;
     }
 }
 
@@ -164,6 +170,13 @@ void Request_State_Class::Close_Cancels()
         Current_File = {};
     }
     std::erase_if(Queue, [](const Request_Entry& E) { return For_Sequencer(E) && Close_Cancels_Request(E.Code); });
+}
+
+bool Request_State_Class::Read_Back_Waiting() const
+{
+    return Request_Reads_Back(Current_Code) ||
+           std::any_of(Queue.begin(), Queue.end(),
+                       [](const Request_Entry& E) { return For_Sequencer(E) && Request_Reads_Back(E.Code); });
 }
 
 void Request_State_Class::Link_Lost()

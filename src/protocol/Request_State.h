@@ -62,6 +62,8 @@ public:
     bool Close_Work_Waiting() const;
     // Takes away the waiting requests a close cancels (reads, the loader entry).
     void Close_Cancels();
+    // A sequencer request that reads the pages back (Request_Reads_Back) waits.
+    bool Read_Back_Waiting() const;
     // A link loss: what belonged to that controller is forgotten (its car number, the
     // pending automatic save); the running script is gone.
     void Link_Lost();
@@ -84,3 +86,6 @@ extern Request_State_Class Request_State;
 
 // Whether a request code starts a write to the controller.
 bool Request_Starts_Write(uint8_t code);
+// Whether a request code's script reads the controller's values over the pages (a read),
+// or hands the link to the loader, whose end reads them all again.
+bool Request_Reads_Back(uint8_t code);

@@ -343,6 +343,10 @@ Script_Kind Script_Running_Kind()
 
 bool Ask_Request(uint8_t code, Request_Target target)
 {
+    // What reads the controller's values over the pages comes after the change the pages
+    // send at once: asked behind it, that change would carry the value read over it.
+    if (target == Request_Target::Sequencer && Request_Reads_Back(code))
+        Call_Hook(Protocol_Hooks.Send_Now_Ahead);
     return Request_State.Ask(code, target);
 }
 

@@ -4,6 +4,7 @@
 // has its values filed in another car's file.
 #include <gtest/gtest.h>
 #include <QTest>
+#include <QToolButton>
 
 #include <algorithm>
 #include <filesystem>
@@ -12,6 +13,7 @@
 #include <vector>
 
 #include "data/Configuration.h"
+#include "data/Conversions.h"
 #include "data/Globals.h"
 #include "data/Key_File.h"
 #include "data/Settings.h"
@@ -30,6 +32,7 @@ using namespace main_test;
 
 constexpr uint8_t Control = 0x23, Announce = 0x25, Live = 0x26, Read_Block_27 = 0x27, Read_Block_28 = 0x28,
                   Table_Chunk_Read = 0x2B, Letter_List = 0x2F, Write_Password = 0x34;
+constexpr int32_t Controller_RPM_Start = 900;   // the controller's speed of switching to gas
 
 class Request_Rule_E2E : public Emulator_Window_Fixture {
 protected:
@@ -84,6 +87,23 @@ protected:
     {
         const std::string& Shown = Form_MSG->Shown.Text;
         return Shown == Key || Shown.find(Language_Text(Key)) != std::string::npos;
+    }
+    // The page shows the controller's speed of switching to gas (its scale is the R.P.M.
+    // source the connection read), read by the page's Receive.
+    void Read_Start_RPM()
+    {
+        const Byte_Pair P = RPM_To_Period_Bytes(Controller_RPM_Start);
+        Emu.Set_Config_Pair('K', P.Low, P.High);
+        Main()->PageControl_KardunGAS->ActivePageIndex(1);
+        Main()->Options_Select(2);
+        Main()->Button_CFG_Receiv->Click();
+        ASSERT_TRUE(Pump_Until([&] { return Main()->PG_RPM.UpDown->Position() == Controller_RPM_Start; }, 15000));
+        ASSERT_TRUE(Polling());
+    }
+    int32_t Controller_RPM() const
+    {
+        const auto Pair = Emu.Config_Pair('K');
+        return Period_Bytes_To_RPM(Pair[1], Pair[0]);
     }
     // The key file's integer under Key, -1 when the file or the key is missing.
     static int Key_In(const std::string& Path, const std::string& Key)
@@ -324,6 +344,70 @@ TEST_F(Request_Rule_E2E, AnotherControllerAfterALinkLossNeverTouchesThePreviousC
     ASSERT_TRUE(Polling());
     ASSERT_TRUE(Wait_Command(Live, Count_Of(Live) + 3));
     EXPECT_TRUE(Folder->Read("Config/LT1.cfg") == Car_File) << "the previous car's file was written";
+}
+
+TEST_F(Request_Rule_E2E, ASendNowChangeGoesBeforeWhatReadsThePageBack)
+{
+    ASSERT_NO_FATAL_FAILURE(Connect(Key_File_Pad_Key("Transmit_Now") + "True {}\r\n"));
+    ASSERT_NO_FATAL_FAILURE(Read_Start_RPM());
+    TForm_KardunGAS* F = Main();
+    const uint8_t Cell_Byte = 47;   // the factor 0.37 typed into a cell of the table, x 128
+    auto Table_Holds_Cell = [&] {
+        const emu::Bytes Image = Emu.RPM_Table_Image();
+        return std::find(Image.begin() + 13 * 2 + 24, Image.end(), Cell_Byte) != Image.end();
+    };
+    auto Loader_Round_Trip = [&] {
+        ASSERT_TRUE(Pump_Until([] { return Form_Loader->Visible(); }, 15000));
+        Emu.Set_Loader_Mode(true);   // the ignition brings the boot loader up
+        ASSERT_TRUE(Pump_Until([] { return Loader_Connected; }, 15000));
+        Emu.Set_Loader_Mode(false);
+        Form_Loader->Button_Loader_Exit->Click();
+        ASSERT_TRUE(Pump_Until([] { return !Form_Loader->Visible(); }, 15000));
+    };
+    struct Row {
+        const char* What;
+        bool With_Cell;                 // a table cell is typed in the same burst
+        std::function<void()> Then;     // clicked within the 700 ms delay
+        std::function<void()> Finish;   // what the technician does until the main poll
+    };
+    const std::vector<Row> Rows{
+        {"Receive", false, [&] { F->Button_CFG_Receiv->Click(); }, [] {}},
+        {"the Calibration page's Receive", false, [&] { F->Button_CLB_Receiv->Click(); }, [] {}},
+        {"the loader entry, the loader left again", false, [&] { F->Button_HEX_Loader->Click(); }, Loader_Round_Trip},
+        {"Receive after a table cell typed in the burst", true, [&] { F->Button_CFG_Receiv->Click(); }, [] {}},
+    };
+    for (const Row& R : Rows) {
+        SCOPED_TRACE(R.What);
+        ASSERT_TRUE(Polling());
+        MSG_Reset();
+        F->PageControl_KardunGAS->ActivePageIndex(1);
+        QTest::mouseClick(F->PG_RPM.UpDown->Widget()->findChildren<QToolButton*>().front(), Qt::LeftButton);
+        const int32_t Edited = F->PG_RPM.UpDown->Position();
+        ASSERT_NE(Edited, Controller_RPM());
+        if (R.With_Cell) {
+            F->RPM_Tab_Show(true);
+            F->Grid_RPM->Selection(TRect{1, 1, 1, 1});
+            QTest::keyClick(F->Grid_RPM->Widget(), Qt::Key_Return);
+            F->Edit_CFG_Depend->SelectAll();
+            QTest::keyClicks(F->Edit_CFG_Depend->Widget(), "0.37\r");
+            ASSERT_FALSE(Table_Holds_Cell());
+        }
+        ASSERT_TRUE(F->Timer_Transmit_Now->Enabled());
+        R.Then();
+        // Once asked, the page takes no change and no Transmit until it is read back.
+        EXPECT_FALSE(F->PG_RPM.UpDown->Showing());
+        EXPECT_FALSE(F->Button_CFG_Transmitt->Showing());
+        ASSERT_NO_FATAL_FAILURE(R.Finish());
+        ASSERT_TRUE(Polling());
+        Pump_For(1500);   // the re-enabling after the change
+        EXPECT_EQ(Controller_RPM(), Edited);
+        EXPECT_EQ(F->PG_RPM.UpDown->Position(), Edited);
+        if (R.With_Cell) {
+            EXPECT_TRUE(Table_Holds_Cell());
+            F->RPM_Tab_Show(false);
+        }
+        EXPECT_FALSE(Form_MSG->Visible()) << Form_MSG->Shown.Text;
+    }
 }
 
 }  // namespace
