@@ -32,6 +32,7 @@
 #include <fstream>
 #include <functional>
 #include <iostream>
+#include <memory>
 #include <random>
 #include <sstream>
 #include <string>
@@ -134,6 +135,9 @@ struct Ask {
     bool Loader_Open = false;         // asked while the loader window held the link
     bool Loader_Entry = false;        // the loader entry itself
     bool Close_Cancels = false;       // a read or the loader entry: a close takes it back
+    // A write of the page's engine speed: the values the page showed from the asking until the
+    // write went (an edit made while a Transmit waits goes with it: the page's latest value).
+    std::shared_ptr<std::vector<double>> RPM_Shown;
 };
 
 // The controllers that take turns on the port: their stores while away.
@@ -511,15 +515,18 @@ protected:
     {
         Ask A;
         A.What = What + " (page " + Shown + " rpm)";
-        const double Asked_RPM = std::atof(Shown.c_str());
-        A.Frame = [Asked_RPM](const emu::Log_Entry& E) {
+        A.RPM_Shown = std::make_shared<std::vector<double>>(1, std::atof(Shown.c_str()));
+        A.Frame = [Shown = A.RPM_Shown](const emu::Log_Entry& E) {
+            const auto Asked = [&](double Sent) {
+                return std::any_of(Shown->begin(), Shown->end(), [Sent](double V) { return Near_RPM(V, Sent); });
+            };
             const emu::Bytes& R = E.request;
             if (R[1] == RPM_Letter && R.size() == 5)
-                return Near_RPM(RPM_Of_Period(R[2] << 8 | R[3]), Asked_RPM);
+                return Asked(RPM_Of_Period(R[2] << 8 | R[3]));
             if (R[1] != Letter_List)
                 return false;
             for (size_t I = 2; I + 3 < R.size(); I += 3)
-                if (R[I] == RPM_Letter && Near_RPM(RPM_Of_Period(R[I + 1] << 8 | R[I + 2]), Asked_RPM))
+                if (R[I] == RPM_Letter && Asked(RPM_Of_Period(R[I + 1] << 8 | R[I + 2])))
                     return true;
             return false;
         };
@@ -644,6 +651,9 @@ protected:
                                  return false;
                              const std::string Before = RPM_Shown();
                              U->Step(Up ? TUD_Button::Up : TUD_Button::Down);
+                             for (Ask& K : Asks)
+                                 if (!K.Done && K.RPM_Shown)
+                                     K.RPM_Shown->push_back(std::atof(RPM_Shown().c_str()));
                              // Sent at once only while the link is up; else it waits for Transmit.
                              if (Sends_Now() && RPM_Shown() != Before) {
                                  Ask K = RPM_Ask("send-now RPM step", RPM_Shown());
