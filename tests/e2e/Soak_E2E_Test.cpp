@@ -575,6 +575,9 @@ protected:
                          TForm_KardunGAS* F = Main();
                          if (!Main_Usable() || !Connected)
                              return false;
+                         // In a table cell or a text field the key types an 'm': the technician
+                         // first clicks the page's tab row, away from the fields.
+                         F->PageControl_KardunGAS->Widget()->setFocus();
                          QTest::keyClick(F->Widget(), Qt::Key_M);
                          Mode_Asked();
                          Ask K;
