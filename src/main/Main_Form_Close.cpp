@@ -1,15 +1,17 @@
 // Closing the main window while data are on their way to the controller: a write that runs
 // or waits, or a send-now change still inside its delay. Ending the program then would leave
 // the controller with part of what the technician set (a new car number over the old
-// configuration) and the page's change never sent, without a word. So the close waits: the
-// pending send-now change goes at once, the status line says the program closes once the
-// data are written, and the window closes when nothing is left to send. The wait is bounded
+// configuration) and the page's change never sent, without a word; a Save waiting behind
+// the write would never be written. So the close waits: the pending send-now change goes
+// at once, the status line says the program closes once the data are written, and the
+// window closes when nothing is left to send or save. The wait is bounded
 // by the watchdog: a link that drops meanwhile ends it, the watchdog's message names what
 // was not sent, and the window stays open so that the technician reads it and can send
 // again once the controller answers.
 #include "data/Globals.h"
 #include "language/Language.h"
 #include "main/Main_Form.h"
+#include "protocol/Request_Codes.h"
 #include "protocol/Script.h"
 #include "protocol/Status_Queue.h"
 #include "protocol/Write_Lists.h"
@@ -28,7 +30,9 @@ bool TForm_KardunGAS::Close_Work_Pending() const
 {
     const bool Send_Now_Pending =
         (Timer_Transmit_Now->Enabled() && Transmit_Now_Code != 0) || RPM_Tab_Send_Pending;
-    return Connected && (Script_Write_In_Progress() || Send_Now_Pending);
+    // A Save asked while connected waits for the poll's check point, often behind the write
+    // the close waits for: its file is written before the program ends.
+    return Connected && (Script_Write_In_Progress() || Send_Now_Pending || Request_Waiting(Request_Save));
 }
 
 void TForm_KardunGAS::FormClose(TObject* Sender, TClose_Action& Action)

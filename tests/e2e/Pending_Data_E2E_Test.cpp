@@ -7,12 +7,14 @@
 #include <QTest>
 #include <QToolButton>
 #include <algorithm>
+#include <filesystem>
 #include <string>
 
 #include "data/Conversions.h"
 #include "data/Key_File.h"
 #include "e2e/Emulator_Window_Fixture.h"
 #include "language/Language.h"
+#include "platform/ui/Runtime.h"
 #include "protocol/Status_Queue.h"
 #include "windows/MSG.h"
 
@@ -190,6 +192,7 @@ struct Close_Row {
     int Reply_Delay_Ms;
     Loss Link;            // from the close on
     bool By_F10;          // else the close box
+    bool Save_Behind = false;   // a Save asked behind the write, before the close
 };
 const Close_Row Close_Rows[] = {
     {"CloseBoxDuringAWrite", true, Slow_Reply_Ms, Loss::None, false},
@@ -197,6 +200,7 @@ const Close_Row Close_Rows[] = {
     {"CloseBoxWithinTheSendNowDelaySlowController", false, Slow_Reply_Ms, Loss::None, false},
     {"CloseBoxWithTheControllerSilent", false, 0, Loss::Controller_Silent, false},
     {"CloseBoxDuringAWriteThenThePortVanishes", true, Slow_Reply_Ms, Loss::Port_Vanishes, false},
+    {"CloseBoxDuringAWriteWithASaveBehindIt", true, Slow_Reply_Ms, Loss::None, false, true},
 };
 class Close_Pending : public Pending_Data, public ::testing::WithParamInterface<Close_Row> {};
 
@@ -211,6 +215,12 @@ TEST_P(Close_Pending, TheWindowClosesOnlyOnceTheDataAreSentOrTheirLossIsNamed)
     if (R.Write_Running) {
         Click(F->Button_CFG_Transmitt);
         ASSERT_TRUE(Wait_Command(Announce, 1, 10000));
+    }
+    const std::string Saved = Folder->File("Config/Kept.cfg");
+    if (R.Save_Behind) {
+        std::filesystem::create_directories(Folder->File("Config"));
+        ui::Answer_Next_File_Dialog(Saved);
+        Click(F->Button_CFG_Save);
     }
     ASSERT_TRUE(R.Write_Running || F->Timer_Transmit_Now->Enabled());
     if (R.Link == Loss::Controller_Silent)
@@ -237,6 +247,11 @@ TEST_P(Close_Pending, TheWindowClosesOnlyOnceTheDataAreSentOrTheirLossIsNamed)
     const bool Sent = R.Link == Loss::None;
     EXPECT_EQ(Controller_RPM(), Sent ? Edited : Start_RPM);
     EXPECT_EQ(F->Visible(), !Sent);
+    if (R.Save_Behind) {
+        std::string Text;
+        EXPECT_TRUE(Read_Text_File(Saved, Text)) << "the Save asked before the close was never written";
+        EXPECT_NE(Text.find(Key_File_Pad_Key("PG_RPM") + std::to_string(Edited) + " {"), std::string::npos) << Text;
+    }
     if (!Sent) {
         ASSERT_TRUE(Pump_Until([] { return Form_MSG->Visible(); }, 3000));
         EXPECT_EQ(Form_MSG->Label_Text->Caption(), Language_Text("Error_Data_Transmitt"));
