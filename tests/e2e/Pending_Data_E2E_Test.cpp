@@ -7,11 +7,13 @@
 #include <QTest>
 #include <QToolButton>
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 
 #include "data/Conversions.h"
 #include "data/Key_File.h"
+#include "data/Settings.h"
 #include "e2e/Emulator_Window_Fixture.h"
 #include "language/Language.h"
 #include "platform/ui/Runtime.h"
@@ -177,6 +179,53 @@ TEST_P(Read_End, ThePageIsUsableAgainAndTransmitFollowsTheLink)
     EXPECT_EQ(Usable(F->Button_CFG_Transmitt), Connected);
 }
 INSTANTIATE_TEST_SUITE_P(Rows, Read_End, ::testing::ValuesIn(End_Rows),
+                         [](const auto& I) { return std::string(I.param.Name); });
+
+// ---------------------------------------------------------------- the car file
+
+// The engine speed a key file holds; 0 when it holds none.
+int32_t File_RPM(const std::string& Path)
+{
+    std::string Text;
+    const std::string Key = Key_File_Pad_Key("PG_RPM");
+    const size_t At = Read_Text_File(Path, Text) ? Text.find(Key) : std::string::npos;
+    return At == std::string::npos ? 0 : std::atoi(Text.c_str() + At + Key.size());
+}
+constexpr uint8_t Control = 0x23, Service_Time_Write = 0x36;
+struct Car_File_Row {
+    const char* Name;
+    TButton* (*Button)(TForm_KardunGAS*);   // sends a frame that carries none of the page's values
+    uint8_t Command;
+};
+const Car_File_Row Car_File_Rows[] = {
+    {"WorkModeAfterAnEditKeptForTransmit", [](TForm_KardunGAS* M) { return M->Button_WorkMode; }, Control},
+    {"ServiceTimeAfterAnEditKeptForTransmit", [](TForm_KardunGAS* M) { return M->Button_CFG_ST_Set; },
+     Service_Time_Write},
+};
+class Car_File_Kept : public Pending_Data, public ::testing::WithParamInterface<Car_File_Row> {};
+
+TEST_P(Car_File_Kept, TheCarFileSavedAfterAFrameHoldsWhatTheControllerHolds)
+{
+    ASSERT_NO_FATAL_FAILURE(Connect(false));
+    Emu.Set_Car_Number({'C', 'A', 'R', '1', 0, 0, 0, 0});
+    Start_Read(0);
+    ASSERT_TRUE(Read_Ended());
+    const std::string Car_File = Settings.CFG_File_Path + "/CAR1.cfg";
+    ASSERT_TRUE(Pump_Until([&] { return File_RPM(Car_File) == Start_RPM; }, 5000)) << "the read is not in the car file";
+    Click_Up(F->PG_RPM.UpDown);
+    const int32_t Kept = F->PG_RPM.UpDown->Position();
+    ASSERT_NE(Kept, Start_RPM);
+    GetParam().Button(F)->Click();
+    ASSERT_TRUE(Wait_Command(GetParam().Command, 1, 10000));
+    ASSERT_TRUE(Wait_Command(Live, Count_Of(Live) + 3, 10000));
+    EXPECT_EQ(Controller_RPM(), Start_RPM);
+    EXPECT_EQ(File_RPM(Car_File), Start_RPM) << "the car file took the page's change the controller never got";
+    EXPECT_EQ(F->PG_RPM.UpDown->Position(), Kept);
+    // Transmit sends the page whole: the car file then takes it with the controller.
+    Click(F->Button_CFG_Transmitt);
+    EXPECT_TRUE(Pump_Until([&] { return Controller_RPM() == Kept && File_RPM(Car_File) == Kept; }, 10000));
+}
+INSTANTIATE_TEST_SUITE_P(Rows, Car_File_Kept, ::testing::ValuesIn(Car_File_Rows),
                          [](const auto& I) { return std::string(I.param.Name); });
 
 // ---------------------------------------------------------------- closing meanwhile

@@ -131,6 +131,7 @@ struct Ask {
     std::function<std::string()> Detail;   // what the checker saw instead, for the report
     bool Done = false;
     bool Loader_Open = false;         // asked while the loader window held the link
+    bool Fills_Page = false;          // a read or a Load: what it brings replaces the page
 };
 
 // The controllers that take turns on the port: their stores while away.
@@ -626,6 +627,7 @@ protected:
                              return "(configuration " + std::string(Got->first ? "read" : "not read") + ", " +
                                     std::to_string(Got->second) + " table bytes after it)";
                          };
+                         K.Fills_Page = true;
                          Asked(K, {"Error_CFG_Receiv"});
                          return true;
                      }});
@@ -692,8 +694,9 @@ protected:
                          TForm_KardunGAS* F = Main();
                          if (!Click(F->Button_CLB_Receiv))
                              return false;
-                         Asked(All_Of("calibration read", {Block_1_Read, Block_2_Read}),
-                               {"Error_CLB_Receiv", "Error_CFG_Receiv"});
+                         Ask K = All_Of("calibration read", {Block_1_Read, Block_2_Read});
+                         K.Fills_Page = true;
+                         Asked(K, {"Error_CLB_Receiv", "Error_CFG_Receiv"});
                          return true;
                      }});
         A.push_back({"clb_transmit", 3, [this] {
@@ -736,11 +739,15 @@ protected:
                          Saved.push_back(Path);
                          Ask K;
                          K.What = "Save as " + Name + " (page " + Shown + " rpm)";
-                         K.Here = [Path, Shown] {
-                             std::ifstream In(Path, std::ios::binary);
-                             std::stringstream S;
-                             S << In.rdbuf();
-                             return Near_RPM(std::atof(Key_Value(S.str(), "PG_RPM").c_str()), std::atof(Shown.c_str()));
+                         // Requests are served in the order asked: behind a read or a Load
+                         // that has not ended, a Save keeps what that brings to the page, and
+                         // the file holds what the page shows once it is written.
+                         const bool Behind = std::any_of(Asks.begin(), Asks.end(),
+                                                         [](const Ask& A) { return !A.Done && A.Fills_Page; });
+                         K.Here = [this, Path, Shown, Behind] {
+                             const double In_File = std::atof(Key_Value(File_Text(Path), "PG_RPM").c_str());
+                             return Near_RPM(In_File, std::atof(Shown.c_str())) ||
+                                    (Behind && Near_RPM(In_File, std::atof(RPM_Shown().c_str())));
                          };
                          K.Detail = [Path] {
                              if (!std::filesystem::exists(Path))
@@ -774,6 +781,7 @@ protected:
                          K.What = "Load " + std::filesystem::path(Path).filename().string() + " (" + Value + " rpm)";
                          K.Supersedes = "rpm";
                          K.Here = [this, Value] { return RPM_Shown() == Value; };
+                         K.Fills_Page = true;
                          K.Detail = [this] { return "(the page shows " + RPM_Shown() + ")"; };
                          Asked(K, {"Error_CFG_Not_Loaded", "Error_File_not_found", "Error_CFG_file_not_select"});
                          return true;
