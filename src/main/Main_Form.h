@@ -90,7 +90,8 @@ public:
     // User-interface thread only.
     void FormClose(TObject* Sender, TClose_Action& Action);
     void Timer_Close_WaitTimer(TObject* Sender);
-    // Connected, and a write runs or waits, or a send-now change is counting or pending.
+    // Connected, and a write runs or waits, a send-now change is counting or pending, or a
+    // Save waits for the poll.
     bool Close_Work_Pending() const;
     void Close_Wait_End();
     bool Close_Waiting = false;

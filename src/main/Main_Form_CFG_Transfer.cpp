@@ -14,6 +14,7 @@
 #include "protocol/Script.h"
 #include "protocol/Write_Lists.h"
 #include "protocol/Request_Codes.h"
+#include "protocol/Request_State.h"
 
 namespace {
 
@@ -33,8 +34,12 @@ void TForm_KardunGAS::CFG_Parameter_Changed(uint8_t Code)
     }
     // Values loaded by code, a setting that sends only on Transmitt, no controller or a
     // window held by a message: the change stays on the page until it is written whole.
-    if (!UI_Ready || !Settings.Transmit_Now || !Connected || !Enabled())
+    if (!UI_Ready)
         return;
+    if (!Settings.Transmit_Now || !Connected || !Enabled()) {
+        Request_State.Page_Unsent = true;
+        return;
+    }
     MiniCFG_Parameter_Changed(Code);
     // A new stamp must reach the controller with the write it belongs to: the letters' list
     // write closes with 'A' and carries it, the table's write carries none. Stamped for the
@@ -74,6 +79,7 @@ void TForm_KardunGAS::Button_CFG_ReceivClick(TObject* Sender)
 
 void TForm_KardunGAS::Button_CFG_DefaultClick(TObject* Sender)
 {
+    Request_State.Page_Unsent = true;
     Set_Default_Configuration();
     Show_Configuration(*this);
     if (Settings.Save_Load_Data)

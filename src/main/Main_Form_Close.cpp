@@ -1,10 +1,11 @@
 // Closing the main window while data are on their way to the controller: a write that runs
 // or waits, a request of the technician's that waits behind it (work mode, forcing, clear
-// errors, a file's Save or Load), or a send-now change still inside its delay. Ending the program then would leave
-// the controller with part of what the technician set (a new car number over the old
-// configuration) and the page's change never sent, without a word. So the close waits: the
-// pending send-now change goes at once, the status line says the program closes once the
-// data are written, and the window closes when nothing is left to send. The wait is bounded
+// errors, a file's Save or Load), or a send-now change still inside its delay. Ending the
+// program then would leave the controller with part of what the technician set (a new car
+// number over the old configuration) and the page's change never sent, without a word; a
+// Save waiting behind the write would never be written. So the close waits: the pending send-now change goes
+// at once, the status line says the program closes once the data are written, and the
+// window closes when nothing is left to send or save. The wait is bounded
 // by the watchdog: a link that drops meanwhile ends it, the watchdog's message names what
 // was not sent, and the window stays open so that the technician reads it and can send
 // again once the controller answers.

@@ -250,7 +250,7 @@ std::string CFG_File_Full_Path() { return Settings.CFG_File_Path + "/" + Setting
 
 bool CFG_Auto_Save_Due() {
   const std::string& name = Settings.CFG_File_Name;
-  return Request_State.Car_Number_Read && CFG_File_Named && CFG_File_Name_Valid(name) &&
+  return Request_State.Car_Number_Read && !Request_State.Page_Unsent && CFG_File_Named && CFG_File_Name_Valid(name) &&
          Strip_Extension(name) == Configuration.Car_Number;
 }
 
@@ -460,6 +460,8 @@ bool Load_CFG_File() {
   }
   Key_File_Discard();
   Car_File_State = 0;
+  // The page shows the file now, which the controller has not taken.
+  if (groups.Configuration) Request_State.Page_Unsent = true;
   return true;
 }
 

@@ -18,6 +18,7 @@
 #include "protocol/CFG_File.h"
 #include "protocol/Frames.h"
 #include "protocol/Protocol_Hooks.h"
+#include "protocol/Request_State.h"
 #include "protocol/Script.h"
 #include "protocol/Status_Queue.h"
 #include "protocol/Write_Lists.h"
@@ -495,6 +496,9 @@ void Receiv_CFG_All()
         }
         Get_CFG_Parameter(Block_List.Code[i]);
     }
+    // The page shows what the controller holds (a short block leaves the rest as it was).
+    if (!short_block)
+        Request_State.Page_Unsent = false;
     if (short_block && (!Short_Block_Reported || Short_Block_Reported_In != Script_Connect_Count)) {
         Short_Block_Reported = true;
         Short_Block_Reported_In = Script_Connect_Count;

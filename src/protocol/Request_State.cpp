@@ -185,4 +185,5 @@ void Request_State_Class::Link_Lost()
     Running_Request = 0;
     Car_Save_Pending = false;
     Car_Number_Read = false;
+    Page_Going = false;
 }

@@ -77,6 +77,11 @@ public:
     uint8_t Running_Request = 0;     // the request the running script serves, 0 = none (a poll, the connect)
     bool Car_Save_Pending = false;   // the car file is to take what the controller holds
     bool Car_Number_Read = false;    // the controller's car number was read in this connection
+    // The page holds a change the controller has not taken (kept for Transmit, a Default,
+    // a file loaded): the car file is then not saved from the page, which is not what the
+    // controller holds. A whole configuration read or written makes the two one again.
+    bool Page_Unsent = false;
+    bool Page_Going = false;         // the running write carries the page's whole configuration
 
 private:
     std::vector<Request_Entry> Queue;   // behind Current_Code, in the order asked

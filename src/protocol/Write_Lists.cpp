@@ -13,6 +13,7 @@
 #include "protocol/Script.h"
 #include "protocol/Status_Queue.h"
 #include "protocol/Request_Codes.h"
+#include "protocol/Request_State.h"
 
 Block_List_Class Block_List;
 uint8_t Transmit_Now_Code = 0;
@@ -219,6 +220,10 @@ void Show_Transmission_Status()
 {
     // Taking the text out shows what else is queued, or hides the line when nothing is.
     Remove_Status_Message(Language_Text(Transmission_Text_Key));
+    // A write of the whole configuration has ended: the controller holds the page.
+    if (Request_State.Page_Going)
+        Request_State.Page_Unsent = false;
+    Request_State.Page_Going = false;
 }
 
 bool Write_Request_Refused(uint8_t request)

@@ -7,12 +7,16 @@
 #include <QTest>
 #include <QToolButton>
 #include <algorithm>
+#include <cstdlib>
+#include <filesystem>
 #include <string>
 
 #include "data/Conversions.h"
 #include "data/Key_File.h"
+#include "data/Settings.h"
 #include "e2e/Emulator_Window_Fixture.h"
 #include "language/Language.h"
+#include "platform/ui/Runtime.h"
 #include "protocol/Status_Queue.h"
 #include "windows/MSG.h"
 
@@ -177,6 +181,53 @@ TEST_P(Read_End, ThePageIsUsableAgainAndTransmitFollowsTheLink)
 INSTANTIATE_TEST_SUITE_P(Rows, Read_End, ::testing::ValuesIn(End_Rows),
                          [](const auto& I) { return std::string(I.param.Name); });
 
+// ---------------------------------------------------------------- the car file
+
+// The engine speed a key file holds; 0 when it holds none.
+int32_t File_RPM(const std::string& Path)
+{
+    std::string Text;
+    const std::string Key = Key_File_Pad_Key("PG_RPM");
+    const size_t At = Read_Text_File(Path, Text) ? Text.find(Key) : std::string::npos;
+    return At == std::string::npos ? 0 : std::atoi(Text.c_str() + At + Key.size());
+}
+constexpr uint8_t Control = 0x23, Service_Time_Write = 0x36;
+struct Car_File_Row {
+    const char* Name;
+    TButton* (*Button)(TForm_KardunGAS*);   // sends a frame that carries none of the page's values
+    uint8_t Command;
+};
+const Car_File_Row Car_File_Rows[] = {
+    {"WorkModeAfterAnEditKeptForTransmit", [](TForm_KardunGAS* M) { return M->Button_WorkMode; }, Control},
+    {"ServiceTimeAfterAnEditKeptForTransmit", [](TForm_KardunGAS* M) { return M->Button_CFG_ST_Set; },
+     Service_Time_Write},
+};
+class Car_File_Kept : public Pending_Data, public ::testing::WithParamInterface<Car_File_Row> {};
+
+TEST_P(Car_File_Kept, TheCarFileSavedAfterAFrameHoldsWhatTheControllerHolds)
+{
+    ASSERT_NO_FATAL_FAILURE(Connect(false));
+    Emu.Set_Car_Number({'C', 'A', 'R', '1', 0, 0, 0, 0});
+    Start_Read(0);
+    ASSERT_TRUE(Read_Ended());
+    const std::string Car_File = Settings.CFG_File_Path + "/CAR1.cfg";
+    ASSERT_TRUE(Pump_Until([&] { return File_RPM(Car_File) == Start_RPM; }, 5000)) << "the read is not in the car file";
+    Click_Up(F->PG_RPM.UpDown);
+    const int32_t Kept = F->PG_RPM.UpDown->Position();
+    ASSERT_NE(Kept, Start_RPM);
+    GetParam().Button(F)->Click();
+    ASSERT_TRUE(Wait_Command(GetParam().Command, 1, 10000));
+    ASSERT_TRUE(Wait_Command(Live, Count_Of(Live) + 3, 10000));
+    EXPECT_EQ(Controller_RPM(), Start_RPM);
+    EXPECT_EQ(File_RPM(Car_File), Start_RPM) << "the car file took the page's change the controller never got";
+    EXPECT_EQ(F->PG_RPM.UpDown->Position(), Kept);
+    // Transmit sends the page whole: the car file then takes it with the controller.
+    Click(F->Button_CFG_Transmitt);
+    EXPECT_TRUE(Pump_Until([&] { return Controller_RPM() == Kept && File_RPM(Car_File) == Kept; }, 10000));
+}
+INSTANTIATE_TEST_SUITE_P(Rows, Car_File_Kept, ::testing::ValuesIn(Car_File_Rows),
+                         [](const auto& I) { return std::string(I.param.Name); });
+
 // ---------------------------------------------------------------- closing meanwhile
 
 bool In_Status_Line(const std::string& Text)
@@ -190,7 +241,7 @@ struct Close_Row {
     int Reply_Delay_Ms;
     Loss Link;            // from the close on
     bool By_F10;          // else the close box
-    bool Mode_Behind = false;   // Mode clicked while the write runs: it waits behind it
+    bool Behind = false;   // Mode clicked and a Save asked while the write runs: they wait behind it
 };
 const Close_Row Close_Rows[] = {
     {"CloseBoxDuringAWrite", true, Slow_Reply_Ms, Loss::None, false},
@@ -198,7 +249,7 @@ const Close_Row Close_Rows[] = {
     {"CloseBoxWithinTheSendNowDelaySlowController", false, Slow_Reply_Ms, Loss::None, false},
     {"CloseBoxWithTheControllerSilent", false, 0, Loss::Controller_Silent, false},
     {"CloseBoxDuringAWriteThenThePortVanishes", true, Slow_Reply_Ms, Loss::Port_Vanishes, false},
-    {"CloseBoxDuringAWriteWithModeWaitingBehindIt", true, Slow_Reply_Ms, Loss::None, false, true},
+    {"CloseBoxDuringAWriteWithModeAndASaveBehindIt", true, Slow_Reply_Ms, Loss::None, false, true},
 };
 class Close_Pending : public Pending_Data, public ::testing::WithParamInterface<Close_Row> {};
 
@@ -215,8 +266,13 @@ TEST_P(Close_Pending, TheWindowClosesOnlyOnceTheDataAreSentOrTheirLossIsNamed)
         ASSERT_TRUE(Wait_Command(Announce, 1, 10000));
     }
     const uint8_t Mode_Before = Emu.Work_Mode();
-    if (R.Mode_Behind)
+    const std::string Saved = Folder->File("Config/Kept.cfg");
+    if (R.Behind) {
         Click(F->Button_WorkMode);
+        std::filesystem::create_directories(Folder->File("Config"));
+        ui::Answer_Next_File_Dialog(Saved);
+        Click(F->Button_CFG_Save);
+    }
     ASSERT_TRUE(R.Write_Running || F->Timer_Transmit_Now->Enabled());
     if (R.Link == Loss::Controller_Silent)
         Lose_Link(Emu, R.Link);
@@ -242,8 +298,11 @@ TEST_P(Close_Pending, TheWindowClosesOnlyOnceTheDataAreSentOrTheirLossIsNamed)
     const bool Sent = R.Link == Loss::None;
     EXPECT_EQ(Controller_RPM(), Sent ? Edited : Start_RPM);
     EXPECT_EQ(F->Visible(), !Sent);
-    if (R.Mode_Behind) {
+    if (R.Behind) {
         EXPECT_NE(Emu.Work_Mode(), Mode_Before) << "the Mode click waiting behind the write was dropped";
+        std::string Text;
+        EXPECT_TRUE(Read_Text_File(Saved, Text)) << "the Save asked before the close was never written";
+        EXPECT_NE(Text.find(Key_File_Pad_Key("PG_RPM") + std::to_string(Edited) + " {"), std::string::npos) << Text;
     }
     if (!Sent) {
         ASSERT_TRUE(Pump_Until([] { return Form_MSG->Visible(); }, 3000));

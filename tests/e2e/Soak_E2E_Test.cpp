@@ -72,6 +72,8 @@ constexpr int Fixed_Seed = 1, Fixed_Actions = 150, Fixed_Seconds = 60;
 // from ever reaching the poll.
 constexpr int Default_Periods[4] = {23, 29, 31, 37};
 constexpr const char* Car_Folder = "Config";
+// The Configuration page's setting groups the actions use.
+constexpr int RPM_Group = 2, Table_Group = 10, Car_Group = 13;
 
 int Env_Int(const char* Name, int Default)
 {
@@ -138,12 +140,14 @@ struct Ask {
     // A write of the page's engine speed: the values the page showed from the asking until the
     // write went (an edit made while a Transmit waits goes with it: the page's latest value).
     std::shared_ptr<std::vector<double>> RPM_Shown;
+    bool Fills_Page = false;          // a read or a Load: what it brings replaces the page
 };
 
 // The controllers that take turns on the port: their stores while away.
 struct Controller_Slot {
-    std::string Car;   // empty: no car number
+    std::string Car;   // the car number it held when it went away; empty: none
     emu::Controller_Store Store;
+    std::string File;  // its car file then
 };
 
 class Soak_E2E : public Emulator_Window_Fixture {
@@ -174,7 +178,7 @@ protected:
         Emu.Set_RPM_Table(13, 24, emu::Bytes(13 * 24 * 2 + 13 + 24, 100));
         Emu.Set_Car_Number({'C', 'A', 'R', '1', 0, 0, 0, 0});
         Set_RPM(Emu, 600);
-        Slots[0] = {"CAR1", Emu.Store()};
+        Slots[0] = {"", Emu.Store(), ""};
         emu::Controller_Store Other = Emu.Store();
         const bool Named = Random() % 2 == 0;
         Other.Car_Number = Named ? emu::Bytes{'C', 'A', 'R', '2', 0, 0, 0, 0} : emu::Bytes(8, 0xFF);
@@ -183,7 +187,7 @@ protected:
         const unsigned Period = static_cast<unsigned>(RPM_Constant / 900);
         Other.Config[(RPM_Letter - 'A') * 2] = static_cast<uint8_t>(Period & 0xFF);
         Other.Config[(RPM_Letter - 'A') * 2 + 1] = static_cast<uint8_t>(Period >> 8);
-        Slots[1] = {Named ? "CAR2" : "", Other};
+        Slots[1] = {"", Other, ""};
         ui::Hooks.On_Unexpected_Dialog = [this](const std::string& What) { Messages.push_back("dialog: " + What); };
     }
     void TearDown() override
@@ -213,7 +217,6 @@ protected:
         Running = true;
         Pump_Until([] { return Connected; }, Hang_Bound_Ms);
         Main()->PageControl_KardunGAS->ActivePageIndex(1);
-        Main()->RPM_Tab_Show(true);
     }
 
     // The event loop turns; the messages shown, the dialogs answered and the asks done or
@@ -437,22 +440,51 @@ protected:
         Standing = Now;
     }
 
-    // Each controller's car file holds its engine speed.
+    // The car number a controller holds (a Transmit may have written a new one); empty: none.
+    static std::string Car_Of(const emu::Controller_Store& S)
+    {
+        std::string Car;
+        for (uint8_t B : S.Car_Number) {
+            if (B == 0 || B == 0xFF)
+                break;
+            Car += static_cast<char>(B);
+        }
+        return Car;
+    }
+    std::string Car_File(const std::string& Car) const
+    {
+        return Folder->File(std::string(Car_Folder) + "/" + Car + ".cfg");
+    }
+    std::string File_Text(const std::string& Path) const
+    {
+        if (!std::filesystem::exists(Path))
+            return "(none)";
+        std::ifstream In(Path, std::ios::binary);
+        std::stringstream S;
+        S << In.rdbuf();
+        return S.str();
+    }
+
+    // The car file of the controller on the port holds its engine speed whenever the page
+    // names that file (the car number field: where the page's saves go). While the page
+    // names another file, a change sent at once reaches the controller and no car file (the
+    // page is another file's then). The car file of a controller that is away is not
+    // touched until it comes back.
     void Check_Car_Files(std::vector<std::string>& Found)
     {
-        for (int S = 0; S < 2; ++S) {
-            const Controller_Slot& C = Slots[S];
-            if (C.Car.empty())
-                continue;
-            const std::string Path = Folder->File(std::string(Car_Folder) + "/" + C.Car + ".cfg");
-            if (!std::filesystem::exists(Path))
-                continue;
-            const std::string Value = Key_Value(Folder->Read(std::string(Car_Folder) + "/" + C.Car + ".cfg"), "PG_RPM");
-            const double Held = Held_RPM(S == Current ? Emu.Store() : C.Store);
+        const std::string Car = Car_Of(Emu.Store());
+        if (!Car.empty() && Connected && Main()->Edit_Car_Num->Text() == Car &&
+            std::filesystem::exists(Car_File(Car))) {
+            const std::string Value = Key_Value(File_Text(Car_File(Car)), "PG_RPM");
+            const double Held = Held_RPM(Emu.Store());
             if (Value.empty() || !Near_RPM(Held, std::atof(Value.c_str())))
-                Found.push_back("car file " + C.Car + ".cfg holds PG_RPM " + Value + ", its controller " +
+                Found.push_back("car file " + Car + ".cfg holds PG_RPM " + Value + ", its controller " +
                                 std::to_string(static_cast<int>(Held)));
         }
+        const Controller_Slot& Away = Slots[1 - Current];
+        if (!Away.Car.empty() && Away.Car != Car && File_Text(Car_File(Away.Car)) != Away.File &&
+            std::find(Saved.begin(), Saved.end(), Car_File(Away.Car)) == Saved.end())
+            Found.push_back("car file " + Away.Car + ".cfg changed while its controller was away");
     }
 
     // An ask of the main window's, made while the loader window held the link.
@@ -470,8 +502,11 @@ protected:
             Emu.Vanish();
         Watch();   // the frames the controller that leaves took count for its mode
         Slots[Current].Store = Emu.Store();
-        if (Other)
+        if (Other) {
+            Slots[Current].Car = Car_Of(Slots[Current].Store);
+            Slots[Current].File = Slots[Current].Car.empty() ? "" : File_Text(Car_File(Slots[Current].Car));
             Current = 1 - Current;
+        }
         Mode_Held = Slots[Current].Store.Work_Mode;
         ASSERT_TRUE(Emu.Reappear_As(Slots[Current].Store));
     }
@@ -494,6 +529,16 @@ protected:
     static bool Usable(TControl* C)
     {
         return C && C->Enabled() && C->Visible() && C->Widget() && C->Widget()->isEnabled();
+    }
+    // A value control on the page: the technician reaches it only while its group is shown
+    // and usable too (a read greys the groups, not each control in them).
+    static bool Reachable(TControl* C) { return Usable(C) && C->Showing(); }
+    // The page shows one setting group at a time: the technician picks it in the list.
+    void Select_Group(int N)
+    {
+        TLabel* L = Main()->Options_Label[static_cast<size_t>(N)];
+        if (Main_Usable() && Usable(L) && L->OnClick)
+            L->OnClick(L);
     }
     bool Main_Usable() const { return Running && Main()->Enabled() && Main()->Visible(); }
     bool Click(TButton* B)
@@ -633,6 +678,7 @@ protected:
                              return "(configuration " + std::string(Got->first ? "read" : "not read") + ", " +
                                     std::to_string(Got->second) + " table bytes after it)";
                          };
+                         K.Fills_Page = true;
                          Asked(K, {"Error_CFG_Receiv"});
                          return true;
                      }});
@@ -650,7 +696,8 @@ protected:
             A.push_back({Up ? "rpm_up" : "rpm_down", 6, [this, Up] {
                              TForm_KardunGAS* F = Main();
                              TUpDown* U = F->PG_RPM.UpDown;
-                             if (!Main_Usable() || !Usable(U))
+                             Select_Group(RPM_Group);
+                             if (!Main_Usable() || !Reachable(U))
                                  return false;
                              const std::string Before = RPM_Shown();
                              U->Step(Up ? TUD_Button::Up : TUD_Button::Down);
@@ -668,6 +715,7 @@ protected:
         A.push_back({"table_cell", 4, [this] {
                          TForm_KardunGAS* F = Main();
                          // As the technician sees it: a grid inside a disabled panel takes nothing.
+                         Select_Group(Table_Group);
                          if (!Main_Usable() || !F->Grid_RPM->Showing())
                              return false;
                          // A factor no table of the run holds yet, so its byte shows where it went.
@@ -702,6 +750,7 @@ protected:
                              return false;
                          Ask K = All_Of("calibration read", {Block_1_Read, Block_2_Read});
                          K.Close_Cancels = true;
+                         K.Fills_Page = true;
                          Asked(K, {"Error_CLB_Receiv", "Error_CFG_Receiv"});
                          return true;
                      }});
@@ -716,7 +765,8 @@ protected:
         A.push_back({"service_time", 3, [this] {
                          TForm_KardunGAS* F = Main();
                          TUpDown* U = F->ST_Set.UpDown;
-                         if (!Main_Usable() || !Usable(U) || !Usable(F->Button_CFG_ST_Set))
+                         Select_Group(Car_Group);
+                         if (!Main_Usable() || !Reachable(U) || !Reachable(F->Button_CFG_ST_Set))
                              return false;
                          for (int I = 1 + static_cast<int>(Random() % 3); I > 0; --I)
                              U->Step(Random() % 2 ? TUD_Button::Up : TUD_Button::Down);
@@ -744,11 +794,15 @@ protected:
                          Saved.push_back(Path);
                          Ask K;
                          K.What = "Save as " + Name + " (page " + Shown + " rpm)";
-                         K.Here = [Path, Shown] {
-                             std::ifstream In(Path, std::ios::binary);
-                             std::stringstream S;
-                             S << In.rdbuf();
-                             return Near_RPM(std::atof(Key_Value(S.str(), "PG_RPM").c_str()), std::atof(Shown.c_str()));
+                         // Requests are served in the order asked: behind a read or a Load
+                         // that has not ended, a Save keeps what that brings to the page, and
+                         // the file holds what the page shows once it is written.
+                         const bool Behind = std::any_of(Asks.begin(), Asks.end(),
+                                                         [](const Ask& A) { return !A.Done && A.Fills_Page; });
+                         K.Here = [this, Path, Shown, Behind] {
+                             const double In_File = std::atof(Key_Value(File_Text(Path), "PG_RPM").c_str());
+                             return Near_RPM(In_File, std::atof(Shown.c_str())) ||
+                                    (Behind && Near_RPM(In_File, std::atof(RPM_Shown().c_str())));
                          };
                          K.Detail = [Path] {
                              if (!std::filesystem::exists(Path))
@@ -782,6 +836,7 @@ protected:
                          K.What = "Load " + std::filesystem::path(Path).filename().string() + " (" + Value + " rpm)";
                          K.Supersedes = "rpm";
                          K.Here = [this, Value] { return RPM_Shown() == Value; };
+                         K.Fills_Page = true;
                          K.Detail = [this] { return "(the page shows " + RPM_Shown() + ")"; };
                          Asked(K, {"Error_CFG_Not_Loaded", "Error_File_not_found", "Error_CFG_file_not_select"});
                          return true;
