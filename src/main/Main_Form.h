@@ -86,7 +86,10 @@ public:
     // on a live link, the window stays (Action None): the change is handed on at once, the
     // status line says the program closes once the data are written, and it closes then. A
     // link that drops meanwhile ends the wait with the window open and what was not sent
-    // named by the drop's message. A controller of a refused version closes it at once.
+    // named by the drop's message. With the loader window up, the close first leaves the
+    // boot loader as the loader's Exit does (at its next reply, or at once when it is silent
+    // past the watchdog) and closes then, so that the controller is never left in its boot
+    // loader by a close. A controller of a refused version closes it at once.
     // User-interface thread only.
     void FormClose(TObject* Sender, TClose_Action& Action);
     void Timer_Close_WaitTimer(TObject* Sender);
@@ -95,6 +98,7 @@ public:
     bool Close_Work_Pending() const;
     void Close_Wait_End();
     bool Close_Waiting = false;
+    bool Close_Leaves_Loader = false;   // the waiting close asked the loader's Exit
 
     // ---- texts, hints and fonts in the chosen language (Main_Form_Texts.cpp) ----
     // The language part of the settings: the English-menu and language boxes, the font keys

@@ -97,9 +97,11 @@ void TForm_KardunGAS::Button_CFG_SaveClick(TObject* Sender)
     if (!SaveDialog_Configuration->Execute() || !Split_Path(SaveDialog_Configuration->FileName()))
         return;
     const CFG_File_Choice File{Split_Dir, Split_File_Name, ""};
-    if (Connected) {
-        // The file goes with the request and becomes the current one when it runs: a Save
-        // and a Load waiting together each keep their own file.
+    if (Connected && Request_State.Page_Fill_Ahead()) {
+        // Behind a read or a Load the Save takes what that brings: the file goes with the
+        // request and becomes the current one when it runs, so that a Save and a Load
+        // waiting together each keep their own file. Otherwise the file takes the page as
+        // the technician sees it now, whatever the dialogue with the controller does.
         Ask_Request(Request_Save, File);
         Enable_Link_Buttons(false);
         return;

@@ -12,10 +12,13 @@
 #include "data/Globals.h"
 #include "language/Language.h"
 #include "main/Main_Form.h"
+#include "protocol/Frames.h"
+#include "protocol/Loader.h"
 #include "protocol/Request_State.h"
 #include "protocol/Status_Queue.h"
 #include "protocol/Write_Lists.h"
 #include "windows/Form_Build.h"
+#include "windows/Loader_Window.h"
 #include "windows/MSG.h"
 
 namespace {
@@ -35,6 +38,18 @@ bool TForm_KardunGAS::Close_Work_Pending() const
 
 void TForm_KardunGAS::FormClose(TObject* Sender, TClose_Action& Action)
 {
+    // The boot loader is left first, as the loader window's own close box leaves it.
+    if (!Version_Error_Closed && Loader_Mode && Form_Loader) {
+        Action = TClose_Action::None;
+        if (!Close_Waiting) {
+            Close_Waiting = true;
+            Close_Leaves_Loader = true;
+            Add_Status_Message(clYellow, Language_Text(Close_Wait_Key));
+            Timer_Close_Wait->Enabled(true);
+        }
+        Form_Loader->Close();
+        return;
+    }
     // A controller of a refused version ends the program whatever waits.
     if (Version_Error_Closed || !Close_Work_Pending()) {
         Close_Wait_End();
@@ -54,9 +69,17 @@ void TForm_KardunGAS::FormClose(TObject* Sender, TClose_Action& Action)
 
 void TForm_KardunGAS::Timer_Close_WaitTimer(TObject* Sender)
 {
+    // The loader's Exit is on its way: at the boot loader's next reply or its watchdog.
+    if (Loader_Mode)
+        return;
+    // ... and the probe that hands the controller back to its program goes out first.
+    if (Close_Leaves_Loader && Port_Open && Sent_Frame[0] != Mode_Controller)
+        return;
     if (Connected && Close_Work_Pending())
         return;
-    const bool Written = Connected;
+    // Left by the loader, the program closes at once: the probe that hands the link back
+    // has gone, and the connect that would follow reads only what nobody will see.
+    const bool Written = Connected || Close_Leaves_Loader;
     Close_Wait_End();
     // When the link went first, the watchdog's or the port error's message names what was
     // cut, and the window stays for the technician to read it.
@@ -71,6 +94,7 @@ void TForm_KardunGAS::Close_Wait_End()
     if (!Close_Waiting)
         return;
     Close_Waiting = false;
+    Close_Leaves_Loader = false;
     Remove_Status_Message(Language_Text(Close_Wait_Key));
 }
 

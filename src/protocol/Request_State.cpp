@@ -179,6 +179,12 @@ bool Request_State_Class::Read_Back_Waiting() const
                        [](const Request_Entry& E) { return For_Sequencer(E) && Request_Reads_Back(E.Code); });
 }
 
+bool Request_State_Class::Page_Fill_Ahead() const
+{
+    return Running_Kind == Script_Kind::Read || Running_Kind == Script_Kind::Connect ||
+           Running_Kind == Script_Kind::Loader || Read_Back_Waiting() || Waiting(Request_Load);
+}
+
 void Request_State_Class::Link_Lost()
 {
     Running_Kind = Script_Kind::None;

@@ -64,6 +64,11 @@ public:
     void Close_Cancels();
     // A sequencer request that reads the pages back (Request_Reads_Back) waits.
     bool Read_Back_Waiting() const;
+    // Something that replaces the page's values runs or waits: a read, the connect
+    // script's reading, the loader entry (whose end reads everything again), or a Load.
+    // A Save asked meanwhile waits for it, in the order asked; otherwise it is written at
+    // once with what the page shows.
+    bool Page_Fill_Ahead() const;
     // A link loss: what belonged to that controller is forgotten (its car number, the
     // pending automatic save); the running script is gone.
     void Link_Lost();

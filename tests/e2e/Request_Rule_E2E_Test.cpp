@@ -167,7 +167,8 @@ TEST_F(Request_Rule_E2E, EachWaitingFileActionGoesToItsOwnFileInTheOrderAsked)
     const std::string Loaded = Key_File_Pad_Key("PG_Delay") + "77 {}\r\n";
     struct Row {
         const char* What;
-        std::vector<std::string> Actions;   // "S:<name>" save as, "L:<name>" load
+        std::vector<std::string> Actions;   // "S:<name>" save as, "L:<name>" load, "U" the
+                                            // page's delay one step up
         bool Silent;                        // the controller falls silent behind them
         std::vector<std::string> Saved;     // files that exist afterwards
         int Page_Delay;                     // the page's PG_Delay afterwards
@@ -180,6 +181,9 @@ TEST_F(Request_Rule_E2E, EachWaitingFileActionGoesToItsOwnFileInTheOrderAsked)
         {"load, then save", {"L:L2.cfg", "S:S2.cfg"}, false, {"S2.cfg"}, 77, 77},
         {"two saves", {"S:S3.cfg", "S:S4.cfg"}, false, {"S3.cfg", "S4.cfg"}, 30, 30},
         {"save, then load, silent", {"S:S5.cfg", "L:L4.cfg"}, true, {"S5.cfg"}, 30, 30},
+        // Nothing ahead of it replaces the page: the file takes the page as it was at the
+        // click, not the step made while the write still runs.
+        {"save, then an edit", {"S:S6.cfg", "U"}, false, {"S6.cfg"}, 31, 30},
     };
     for (const Row& R : Rows) {
         SCOPED_TRACE(R.What);
@@ -195,8 +199,10 @@ TEST_F(Request_Rule_E2E, EachWaitingFileActionGoesToItsOwnFileInTheOrderAsked)
         for (const std::string& A : R.Actions) {
             if (A[0] == 'S')
                 Choose_Save(A.substr(2));
-            else
+            else if (A[0] == 'L')
                 Choose_Load(A.substr(2));
+            else
+                Main()->PG_Delay.UpDown->Step(TUD_Button::Up);
         }
         if (R.Silent) {
             ASSERT_TRUE(Pump_Until([] { return !Connected; }, 15000));
@@ -321,6 +327,35 @@ TEST_F(Request_Rule_E2E, ALoaderExitIsDoneWhenTheBootLoaderFallsSilent)
     Form_Loader->Button_Loader_Exit->Click();
     EXPECT_TRUE(Pump_Until([] { return !Loader_Mode && !Form_Loader->Visible(); }, 15000));
 }
+
+// Closing the main window with the loader window up leaves the boot loader first, as the
+// loader's Exit does: the controller is handed back to its program (the probe goes), then
+// the program ends; at the boot loader's next reply, or at once when it has fallen silent.
+class Request_Rule_Loader_Close : public Request_Rule_E2E, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(Request_Rule_Loader_Close, AClosingProgramLeavesTheBootLoaderFirst)
+{
+    const bool Silent = GetParam();
+    ASSERT_NO_FATAL_FAILURE(Connect());
+    Emu.Set_Loader_Auto(true);   // the boot loader hands the link back at the first probe
+    Main()->Button_HEX_Loader->Click();
+    ASSERT_TRUE(Pump_Until([] { return Form_Loader->Visible(); }, 15000));
+    ASSERT_TRUE(Pump_Until([] { return Form_Loader->Visible() && Loader_Connected; }, 30000));
+    Emu.Set_Silent(Silent);
+    Pump_For(200);
+    Main()->Close_Requested();
+    EXPECT_TRUE(Main()->Visible()) << "closed with the controller in its boot loader";
+    EXPECT_TRUE(Pump_Until([this] { return !Main()->Visible(); }, 15000));
+    EXPECT_FALSE(Form_Loader->Visible());
+    EXPECT_FALSE(Loader_Mode);
+    if (!Silent) {
+        // The probe was written before the program ended; the emulator reads it on its own.
+        EXPECT_TRUE(Pump_Until([this] { return !Emu.Loader_Mode(); }, 2000)) << "the boot loader was never told";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Boot_Loader, Request_Rule_Loader_Close, ::testing::Values(false, true),
+                         [](const ::testing::TestParamInfo<bool>& I) { return I.param ? "Silent" : "Answering"; });
 
 TEST_F(Request_Rule_E2E, AnotherControllerAfterALinkLossNeverTouchesThePreviousCarsFile)
 {

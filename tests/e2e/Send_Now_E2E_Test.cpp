@@ -173,7 +173,9 @@ TEST_F(Send_Now_E2E, WithoutTheSettingNothingGoesUntilTransmitt)
     EXPECT_EQ(Configuration.PG_RPM, Start + 200);
 }
 
-TEST_F(Send_Now_E2E, SaveAndLoadWhileConnectedTakeTheFileAtTheNextPoll)
+// With nothing on its way that replaces the page, a Save takes the page as the technician
+// sees it at the click; a Load waits for the poll, where nothing writes from the page.
+TEST_F(Send_Now_E2E, SaveWhileConnectedIsWrittenAtOnceAndLoadTakesTheFileAtTheNextPoll)
 {
     ASSERT_NO_FATAL_FAILURE(Connect(false));
     TForm_KardunGAS* F = Main();
@@ -183,9 +185,8 @@ TEST_F(Send_Now_E2E, SaveAndLoadWhileConnectedTakeTheFileAtTheNextPoll)
     Configuration.PG_RPM = 1700;
     ui::Answer_Next_File_Dialog(Folder->File("cfg/AB123.cfg"));
     F->Button_CFG_Save->Click();
-    EXPECT_EQ(Settings.CFG_File_Name, "Default");
-    ASSERT_TRUE(Pump_Until([] { return Request_Code == 0; }, 10000));
     EXPECT_EQ(Settings.CFG_File_Name, "AB123.cfg");
+    EXPECT_EQ(Request_Code, 0);
     EXPECT_TRUE(std::filesystem::exists(Folder->File("cfg/AB123.cfg")));
     EXPECT_EQ(F->Edit_Car_Num->Text(), "AB123");
     EXPECT_TRUE(F->Button_CFG_Transmitt->Enabled());

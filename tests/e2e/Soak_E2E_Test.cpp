@@ -39,6 +39,7 @@
 #include <vector>
 
 #include "data/Key_File.h"
+#include "data/Settings.h"
 #include "e2e/Emulator_Window_Fixture.h"
 #include "emulator/Emulator.h"
 #include "language/Language.h"
@@ -260,7 +261,12 @@ protected:
                 // sent again after a spoiled reply is not a second step.
                 if (Mode_Frame(E) && E.request[3] != Mode_Held) {
                     Mode_Held = E.request[3];
-                    ++Mode_Steps;
+                    // Petrol or automatic set by a forcing release, a password write or a
+                    // loader entry is theirs, not a step of Mode's.
+                    if (Mode_Setters > 0 && (Mode_Held == 1 || Mode_Held == 2))
+                        --Mode_Setters;
+                    else
+                        ++Mode_Steps;
                 }
             }
         for (Ask& A : Asks) {
@@ -388,12 +394,13 @@ protected:
                       ", loader window=" + std::to_string(Form_Loader && Form_Loader->Visible()) + ")");
             return;
         }
-        // What waits for its turn at the poll (a loader entry reads a few polls first) has
-        // Settle_Grace_Polls more to show.
+        // What waits for its turn at the poll has Settle_Grace_Polls more to show, counted
+        // until the program is back at its idle poll (a loader entry reads a few polls of
+        // its own first, a write or read runs its frames).
         const size_t Polls_Before = Count_Polls();
         Pump_While(
             [&] {
-                return Count_Polls() >= Polls_Before + Settle_Grace_Polls ||
+                return (Count_Polls() >= Polls_Before + Settle_Grace_Polls && Idle()) ||
                        std::all_of(Asks.begin(), Asks.end(), [](const Ask& A) { return A.Done; });
             },
             Hang_Bound_Ms);
@@ -438,6 +445,8 @@ protected:
             if (std::find(Standing.begin(), Standing.end(), V) == Standing.end())
                 Violation(V);
         Standing = Now;
+        // What the setters asked has gone by now.
+        Mode_Setters = 0;
     }
 
     // The car number a controller holds (a Transmit may have written a new one); empty: none.
@@ -487,8 +496,9 @@ protected:
             Found.push_back("car file " + Away.Car + ".cfg changed while its controller was away");
     }
 
-    // An ask of the main window's, made while the loader window held the link.
-    bool Loader_Held(const Ask& A) const { return A.Loader_Open; }
+    // An ask of the main window's, made while the loader window held the link; or a read,
+    // which a drop leaves to the next connect, and the loader window holds that back.
+    bool Loader_Held(const Ask& A) const { return A.Loader_Open || (A.Fills_Page && A.Close_Cancels && !A.Loader_Entry); }
 
     // ---- the port ----
     void Pull_Port()
@@ -513,6 +523,13 @@ protected:
     // A click on Mode (or the M key) with the link up asks for one step of the injectors'
     // mode; several asked while one waits are one step. Each step beyond the asks was a
     // request done twice.
+    // A forcing click, a password write and a loader entry may set petrol or automatic
+    // (the release of forcing, the write's and the entry's first step).
+    void Mode_Set_Asked()
+    {
+        if (Connected)
+            ++Mode_Setters;
+    }
     void Mode_Asked()
     {
         if (Connected)
@@ -620,6 +637,13 @@ protected:
                          TForm_KardunGAS* F = Main();
                          if (!Main_Usable() || !Connected)
                              return false;
+                         // While the table's edit range shows (a cell or header edited) the
+                         // window's keys are off: the technician picks another setting group,
+                         // which ends the edit, as the table hides.
+                         if (F->RPM_Tab_Edit_Mode)
+                             Select_Group(RPM_Group);
+                         if (F->RPM_Tab_Edit_Mode)
+                             return false;
                          // In a table cell or a text field the key types an 'm': the technician
                          // first clicks the page's tab row, away from the fields.
                          F->PageControl_KardunGAS->Widget()->setFocus();
@@ -637,6 +661,7 @@ protected:
                          if (!Main_Usable() || !Usable(B))
                              return false;
                          B->Down(!B->Down());
+                         Mode_Set_Asked();
                          B->OnClick(B);
                          // Not connected, a forcing click only sets the button: the connect
                          // script that comes next sends the controller's own state.
@@ -797,8 +822,10 @@ protected:
                          // Requests are served in the order asked: behind a read or a Load
                          // that has not ended, a Save keeps what that brings to the page, and
                          // the file holds what the page shows once it is written.
+                         // A read waits or runs while the page's setting groups are greyed.
                          const bool Behind = std::any_of(Asks.begin(), Asks.end(),
-                                                         [](const Ask& A) { return !A.Done && A.Fills_Page; });
+                                                         [](const Ask& A) { return !A.Done && A.Fills_Page; }) ||
+                                             !F->Options_Box[static_cast<size_t>(RPM_Group)]->Enabled();
                          K.Here = [this, Path, Shown, Behind] {
                              const double In_File = std::atof(Key_Value(File_Text(Path), "PG_RPM").c_str());
                              return Near_RPM(In_File, std::atof(Shown.c_str())) ||
@@ -835,7 +862,11 @@ protected:
                          Ask K;
                          K.What = "Load " + std::filesystem::path(Path).filename().string() + " (" + Value + " rpm)";
                          K.Supersedes = "rpm";
-                         K.Here = [this, Value] { return RPM_Shown() == Value; };
+                         // The file as it is when the Load is served: a read asked before it
+                         // fills the file the page names with the controller's values first.
+                         K.Here = [this, Value, Path] {
+                             return RPM_Shown() == Value || RPM_Shown() == Key_Value(File_Text(Path), "PG_RPM");
+                         };
                          K.Fills_Page = true;
                          K.Detail = [this] { return "(the page shows " + RPM_Shown() + ")"; };
                          Asked(K, {"Error_CFG_Not_Loaded", "Error_File_not_found", "Error_CFG_file_not_select"});
@@ -858,6 +889,7 @@ protected:
                              return false;
                          }
                          ui::Answer_Next_Dialog(mrYes);
+                         Mode_Set_Asked();
                          Form_PSW->Button_PSW_Set->Click();
                          Ask K;
                          K.What = "password " + Word;
@@ -879,6 +911,7 @@ protected:
                              return false;
                          }
                          ui::Answer_Next_Dialog(mrYes);
+                         Mode_Set_Asked();
                          Form_PSW->Button_PSW_Clr->Click();
                          Ask K;
                          K.What = "password cleared";
@@ -894,6 +927,7 @@ protected:
                              !Usable(Form_PSW->Button_PSW_Default))
                              return false;
                          ui::Answer_Next_Dialog(mrYes);
+                         Mode_Set_Asked();
                          Form_PSW->Button_PSW_Default->Click();
                          Ask K = All_Of("Clear and Default", {Password_Write, Letter_List, Block_1_Write, Block_2_Write});
                          K.Supersedes = "password";
@@ -924,7 +958,7 @@ protected:
                          TForm_KardunGAS* F = Main();
                          if (!Click(F->Button_HEX_Loader))
                              return false;
-                         Mode_Asked();   // the entry puts the injectors on petrol first
+                         Mode_Set_Asked();   // the entry puts the injectors on petrol first
                          Ask K;
                          K.What = "loader entry";
                          K.Loader_Entry = true;
@@ -1046,6 +1080,11 @@ protected:
                     Asked(K, Write_Names());
             if (Transmit)
                 Waiting_Cells.clear();
+            // What a read or a Load brings replaces the cells edited for the next Transmit,
+            // as the technician asked.
+            const std::string Name = Chosen->Name;
+            if (Name == "receive" || Name == "load" || (Name == "clb_receive" && Settings.Save_Load_Data))
+                Waiting_Cells.clear();
             Trail_Done.push_back(Chosen->Name);
             ++Done;
             // Short gaps make actions overlap the scripts the earlier ones started.
@@ -1086,9 +1125,11 @@ protected:
     std::vector<std::string> Standing;   // wrong states told at the last checkpoint
     uint8_t Mode_Held = 1;               // the injectors' mode the controller on the port holds
     int Mode_Steps = 0, Mode_Asks = 0;
+    int Mode_Setters = 0;                // asks since the last checkpoint that may set a mode
 };
 
-// Disabled until the request mechanism keeps its word: main still loses requests here.
+// Not among the discovered tests: the suite runs it once at its fixed seed, alone
+// (Soak_Fixed_Seed), and scripts/soak.sh over many seeds.
 TEST_F(Soak_E2E, DISABLED_RandomActionsKeepEveryRequestOrNameIt)
 {
     int Periods[4] = {Default_Periods[0], Default_Periods[1], Default_Periods[2], Default_Periods[3]};
