@@ -1,4 +1,4 @@
-// What a read overwrites stays unusable while the read waits or runs: the Configuration
+// What a read or a Load overwrites stays unusable while it waits or runs: the Configuration
 // page's setting groups, the RPM-dependence table, the calibration chart, the buttons that
 // set values at once (Default, the influence factors' Clear and Default) and Transmit.
 #include <utility>
@@ -11,10 +11,9 @@
 
 bool Read_In_Progress()
 {
-    // Once connected, the connect script reads every block; the loader's end does it again.
-    const Script_Kind Kind = Script_Running_Kind();
-    return Connected && (Request_State.Read_Back_Waiting() || Kind == Script_Kind::Read ||
-                         Kind == Script_Kind::Connect || Kind == Script_Kind::Loader);
+    // Once connected, the connect script reads every block; the loader's end does it again;
+    // a Load waiting for the poll fills the page from its file.
+    return Connected && Request_State.Page_Fill_Ahead();
 }
 
 std::vector<TControl*> TForm_KardunGAS::Read_Locked_Controls() const

@@ -7,6 +7,7 @@
 // A Receive of the Configuration or Calibration page or a loader entry (whose end reads
 // every block again) asked and not yet served, or the running script between its reception
 // status's start and end (a read request's script, the connect script's block reads), or
-// the loader entry's script. False without a connection: a dropped link ends every read.
+// the loader entry's script; or a Load asked and not yet served, which fills the page from
+// its file. False without a connection: a dropped link ends every read.
 // Reads the request queue and the script; user-interface thread only.
 bool Read_In_Progress();

@@ -145,6 +145,31 @@ TEST_P(Edit_During_Read, NothingTheTechnicianDidIsReplacedInSilence)
 INSTANTIATE_TEST_SUITE_P(Rows, Edit_During_Read, ::testing::ValuesIn(Read_Rows),
                          [](const auto& I) { return std::string(I.param.Name); });
 
+// A Load asked behind a write fills the page from its file once the write is through: until
+// then the page's values are not usable, as during a read, so that no step made meanwhile
+// is replaced by the file's value without a word.
+TEST_F(Pending_Data, AnEditWhileALoadWaitsIsNotReplacedInSilence)
+{
+    ASSERT_NO_FATAL_FAILURE(Connect(false));
+    TUpDown* RPM = F->PG_RPM.UpDown;
+    Folder->Write("L.cfg", Key_File_Pad_Key("PG_RPM") + "1300 {}\r\n");
+    Emu.Set_Reply_Delay(Late_Reply_Ms);
+    Click(F->Button_CFG_Transmitt);
+    ASSERT_TRUE(Wait_Command(Announce, 1, 10000));
+    ui::Answer_Next_File_Dialog(Folder->File("L.cfg"));
+    F->Button_CFG_Load->Click();
+    ASSERT_EQ(RPM->Position(), Start_RPM) << "the Load did not wait for the write";
+    EXPECT_FALSE(Usable(RPM));
+    Click_Up(RPM);
+    ASSERT_TRUE(Pump_Until([&] { return RPM->Position() == 1300; }, 15000));
+    // The file's values are shown from the first setting group: the technician picks the
+    // engine speed's group again.
+    F->Options_Select(2);
+    EXPECT_TRUE(Pump_Until([&] { return Usable(RPM); }, 5000));
+    Pump_For(500);
+    EXPECT_EQ(RPM->Position(), 1300);
+}
+
 // ---------------------------------------------------------------- however a read ends
 
 enum class Loss { None, Controller_Silent, Port_Vanishes };
