@@ -398,10 +398,11 @@ void Loader_Exit_Normal()
     Request_State.Take(Loader_Request_Start, Request_Target::Loader);
     Loader_Connected = false;
     Loader_Mode = false;
-    if (Port_Open) {
-        Frame_Length = 5;
-        Script_Connect();
-    }
+    // The connect script again, with the port open or not: with the port away its probe
+    // stays armed and the send timer reopens the port once it is listed, as at start-up.
+    // Left without it the program would never look for the controller again.
+    Frame_Length = 5;
+    Script_Connect();
     Call_Hook(Loader_Hooks.Exit);
 }
 

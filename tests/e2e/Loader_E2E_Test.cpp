@@ -349,4 +349,42 @@ TEST_F(Loader_E2E, AFileOfAnotherTypeIsRefusedAtBrowseAndAtLoadAndNothingIsSent)
     EXPECT_EQ(Count_Of(0x83), 0u);
 }
 
+// An Exit while the port is away leaves the program waiting for the controller, which it
+// connects to once the port is back: lost while the loader window was up, or not there
+// since the start.
+struct Away_Row {
+    const char* Name;
+    bool At_Start;
+};
+
+class Loader_Exit_Port_Away : public Loader_E2E, public ::testing::WithParamInterface<Away_Row> {};
+
+TEST_P(Loader_Exit_Port_Away, TheProgramConnectsOnceThePortIsBack)
+{
+    if (GetParam().At_Start) {
+        Emu.Vanish();
+        Start_Program();
+        Main()->Button_HEX_LoaderClick(nullptr);
+    } else {
+        Enter_Loader_Directly();
+        Emu.Vanish();
+    }
+    ASSERT_TRUE(Form_Loader->Visible());
+    ASSERT_TRUE(Pump_Until([] { return !Port_Open; }, 15000));
+    Pump_For(500);
+    Form_Loader->Button_Loader_Exit->Click();
+    ASSERT_TRUE(Pump_Until([] { return !Form_Loader->Visible(); }, 5000));
+    EXPECT_FALSE(Loader_Mode);
+    Pump_For(1000);
+    Emu.Set_Loader_Mode(false);
+    std::string Error;
+    ASSERT_TRUE(Emu.Reappear(&Error)) << Error;
+    EXPECT_TRUE(Pump_Until([] { return Connected; }, 15000));
+    EXPECT_TRUE(Main()->Enabled());
+}
+
+INSTANTIATE_TEST_SUITE_P(Exits, Loader_Exit_Port_Away,
+                         ::testing::Values(Away_Row{"LostInTheWindow", false}, Away_Row{"AwayFromTheStart", true}),
+                         [](const auto& Info) { return std::string(Info.param.Name); });
+
 }  // namespace

@@ -257,6 +257,12 @@ protected:
         for (const emu::Log_Entry& E : New)
             if (E.complete && E.request.size() > 1 && E.applied) {
                 Taken.push_back(E);
+                // A table read, whoever asked it (a Receive, or the connect script when the
+                // link comes back), puts the controller's table on the page: cells edited for
+                // a Transmit not yet clicked are replaced, as the program shows the
+                // controller it is connected to.
+                if (E.request[1] == Table_Chunk_Read)
+                    Waiting_Cells.clear();
                 // A mode frame carries the mode it sets: only a change counts, so a frame
                 // sent again after a spoiled reply is not a second step.
                 if (Mode_Frame(E) && E.request[3] != Mode_Held) {
