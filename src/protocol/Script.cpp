@@ -352,6 +352,10 @@ bool Ask_Request(uint8_t code, Request_Target target)
 
 bool Ask_Request(uint8_t code, const CFG_File_Choice& file)
 {
+    // A Load fills the pages from its file: the change sent at once goes first, or it would
+    // go out later carrying the file's value instead of the technician's.
+    if (code == Request_Load)
+        Call_Hook(Protocol_Hooks.Send_Now_Ahead);
     return Request_State.Ask(code, Request_Target::Sequencer, file);
 }
 

@@ -170,6 +170,26 @@ TEST_F(Pending_Data, AnEditWhileALoadWaitsIsNotReplacedInSilence)
     EXPECT_EQ(RPM->Position(), 1300);
 }
 
+// A step sent at once that is still inside its count when Load is clicked goes to the
+// controller first, with the value the technician set; the file then fills the page. Sent
+// after the Load, it would carry the file's value, which nobody asked to be written.
+TEST_F(Pending_Data, AStepInsideTheSendNowCountGoesBeforeALoadFillsThePage)
+{
+    ASSERT_NO_FATAL_FAILURE(Connect(true));
+    TUpDown* RPM = F->PG_RPM.UpDown;
+    Folder->Write("L.cfg", Key_File_Pad_Key("PG_RPM") + "1300 {}\r\n");
+    Click_Up(RPM);
+    const int32_t Edited = RPM->Position();
+    ASSERT_NE(Edited, Start_RPM);
+    ui::Answer_Next_File_Dialog(Folder->File("L.cfg"));
+    F->Button_CFG_Load->Click();
+    ASSERT_TRUE(Pump_Until([&] { return RPM->Position() == 1300; }, 15000));
+    Pump_For(2500);   // past the send-now count and the controls' re-enabling
+    ASSERT_TRUE(Pump_Until([] { return Request_Code == 0; }, 10000));
+    EXPECT_EQ(Controller_RPM(), Edited);
+    EXPECT_EQ(RPM->Position(), 1300);
+}
+
 // ---------------------------------------------------------------- however a read ends
 
 enum class Loss { None, Controller_Silent, Port_Vanishes };

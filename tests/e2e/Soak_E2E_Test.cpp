@@ -237,8 +237,11 @@ protected:
             const MSG_Message& S = Form_MSG->Stored;
             const bool Rose = Form_MSG->Pending && !Was_Pending;
             if (Rose || S.Text != Last_Stored.Text || S.Type != Last_Stored.Type) {
-                if (!S.Text.empty())
+                if (!S.Text.empty()) {
                     Messages.push_back(S.Text);
+                    if (Debug)
+                        std::cout << "  message at frame " << Taken.size() << ": " << S.Text << "\n";
+                }
                 Last_Stored = S;
             }
             Was_Pending = Form_MSG->Pending;
@@ -254,7 +257,10 @@ protected:
             Messages.push_back("asked: " + ui::Hooks.Asked[Asked_Seen++].Text);
         const std::vector<emu::Log_Entry> New = Emu.Log_From(Log_Seen);
         Log_Seen += New.size();
-        for (const emu::Log_Entry& E : New)
+        for (const emu::Log_Entry& E : New) {
+            if (Debug && E.request.size() > 1 && E.request[1] != Live)
+                std::printf("  frame %02X%s%s%s\n", E.request[1], E.complete ? "" : " partial", E.applied ? "" : " lost",
+                            E.reply.empty() ? " unanswered" : "");
             if (E.complete && E.request.size() > 1 && E.applied) {
                 Taken.push_back(E);
                 // A table read, whoever asked it (a Receive, or the connect script when the
@@ -275,6 +281,7 @@ protected:
                         ++Mode_Steps;
                 }
             }
+        }
         for (Ask& A : Asks) {
             if (A.Done)
                 continue;
@@ -1081,6 +1088,9 @@ protected:
             ui::Hooks.Answers.clear();
             if (!Ran)
                 continue;
+            if (Debug)
+                std::cout << "  action " << Index << " " << Chosen->Name << " (connected=" << Connected
+                          << ", frames taken " << Taken.size() << ")\n";
             if (Transmit)
                 for (Ask& K : Waiting_Cells)
                     Asked(K, Write_Names());
@@ -1122,6 +1132,7 @@ protected:
     std::vector<emu::Log_Entry> Taken;
     std::vector<Ask> Asks;
     std::vector<Ask> Waiting_Cells;
+    const bool Debug = std::getenv("KARDUN_SOAK_DEBUG") != nullptr;
     size_t Log_Seen = 0;
     size_t Progress_Seen = 0;
     size_t Asked_Seen = 0;
