@@ -1,5 +1,7 @@
 #include "windows/MSG.h"
 
+#include <algorithm>
+
 #include <cstdio>
 #include <iostream>
 
@@ -101,12 +103,24 @@ void TForm_MSG::Store_Message(uint8_t Type, const std::string& Text, TColor Colo
     Stored.Type = Type;
     Stored.Text = Text;
     Stored.Colour = Colour;
-    Pending = true;
-    Timer_MSG_run->Enabled(true);
+    const auto Same = [&](const MSG_Message& M) { return M.Type == Type && M.Text == Text; };
+    const bool On_Screen = Visible() && Same(Shown);
+    if (!On_Screen && std::none_of(Waiting.begin(), Waiting.end(), Same)) {
+        if (Waiting.size() >= Max_Waiting)
+            Waiting.pop_back();
+        Waiting.push_back(Stored);
+    }
+    Pending = !Waiting.empty();
+    if (Pending)
+        Timer_MSG_run->Enabled(true);
 }
+
+std::function<void(const MSG_Message&)> Message_Given_Hook;
 
 void Show_Message(uint8_t Type, const std::string& Text, TColor Colour)
 {
+    if (Message_Given_Hook)
+        Message_Given_Hook(MSG_Message{Type, Text, Colour});
     if (!Form_MSG) {
         std::cerr << "KardunGD message (" << int(Type) << "): " << Text << std::endl;
         Early_Message.Type = Type;
@@ -129,6 +143,7 @@ void MSG_Reset()
         Form_MSG->Stored = MSG_Message{};
         Form_MSG->Shown = MSG_Message{};
         Form_MSG->Pending = false;
+        Form_MSG->Waiting.clear();
         if (Form_MSG->Visible())
             Form_MSG->Close();
     }
@@ -137,16 +152,21 @@ void MSG_Reset()
 void TForm_MSG::Timer_MSG_runTimer(TObject* Sender)
 {
     Timer_MSG_run->Enabled(false);
-    if (!Pending)
+    if (Waiting.empty())
         return;
-    // The window on screen keeps what it was laid out with; the new message waits for it
+    // The window on screen keeps what it was laid out with; the next message waits for it
     // to close.
     if (Visible())
         return;
-    Pending = false;
-    Shown = Stored;
-    if (!Type_Shows(Shown.Type))
-        return;   // nothing to show
+    Shown = Waiting.front();
+    Waiting.pop_front();
+    Pending = !Waiting.empty();
+    if (!Type_Shows(Shown.Type)) {
+        // Nothing to show: the next one's turn.
+        if (Pending)
+            Timer_MSG_run->Enabled(true);
+        return;
+    }
     Show();
 }
 

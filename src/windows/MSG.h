@@ -10,11 +10,15 @@
 // disabled; closing it sets Version_Error_Closed); 9 as 7 with a 3 s countdown. Any other
 // type shows nothing.
 //
-// The window shows what it was laid out with. A message that arrives while it is on
-// screen waits and is shown when the visible one closes (the last of a burst wins).
+// The window shows what it was laid out with. A message that arrives while another is on
+// screen or waits for its showing takes its turn behind it, so that no report is lost to a
+// later one (a drop's message to the reconnect's own, say); a message already on screen
+// or waiting is not added again.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <string>
 #include <vector>
@@ -31,6 +35,10 @@ struct MSG_Message {
     std::string Text;
     TColor Colour = clRed;
 };
+
+// Called with every message given to Show_Message, before it is stored: lets a test see each
+// report the program gives, however the window then shows them. Empty in the program.
+extern std::function<void(const MSG_Message&)> Message_Given_Hook;
 
 class TForm_MSG : public TForm {
 public:
@@ -55,6 +63,10 @@ public:
     MSG_Message Stored;
     MSG_Message Shown;
     bool Pending = false;               // a stored message waits for its showing
+    // The messages waiting for their showing, oldest first.
+    std::deque<MSG_Message> Waiting;
+    // A flood never grows the wait without bound: beyond this the newest takes the last place.
+    static constexpr std::size_t Max_Waiting = 16;
 
     // Countdown state.
     int32_t Remaining_Ms = 0;

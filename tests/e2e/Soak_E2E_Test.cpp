@@ -156,6 +156,15 @@ protected:
     void SetUp() override
     {
         Emulator_Window_Fixture::SetUp();
+        // Every report the program gives, as it gives it: a message waiting behind another
+        // names what it names as well.
+        Message_Given_Hook = [this](const MSG_Message& M) {
+            if (!Running || M.Text.empty())
+                return;
+            Messages.push_back(M.Text);
+            if (Debug)
+                std::cout << "  message at frame " << Taken.size() << ": " << M.Text << "\n";
+        };
         Seed = static_cast<uint64_t>(Env_Int("KARDUN_SOAK_SEED", Fixed_Seed));
         Action_Count = Env_Int("KARDUN_SOAK_ACTIONS", Fixed_Actions);
         Seconds = Env_Int("KARDUN_SOAK_SECONDS", Fixed_Seconds);
@@ -194,6 +203,7 @@ protected:
     void TearDown() override
     {
         ui::Hooks.On_Unexpected_Dialog = nullptr;
+        Message_Given_Hook = nullptr;
         Emulator_Window_Fixture::TearDown();
     }
 
@@ -234,17 +244,6 @@ protected:
     void Watch()
     {
         if (Running && Form_MSG) {
-            const MSG_Message& S = Form_MSG->Stored;
-            const bool Rose = Form_MSG->Pending && !Was_Pending;
-            if (Rose || S.Text != Last_Stored.Text || S.Type != Last_Stored.Type) {
-                if (!S.Text.empty()) {
-                    Messages.push_back(S.Text);
-                    if (Debug)
-                        std::cout << "  message at frame " << Taken.size() << ": " << S.Text << "\n";
-                }
-                Last_Stored = S;
-            }
-            Was_Pending = Form_MSG->Pending;
             if (Form_PSW && Form_PSW->Visible()) {
                 const std::string L = Form_PSW->Label_PSW_Ok->Caption();
                 if (Form_PSW->Label_PSW_Ok->Font().Color() == clRed && L != Last_PSW_Red) {
@@ -258,9 +257,11 @@ protected:
         const std::vector<emu::Log_Entry> New = Emu.Log_From(Log_Seen);
         Log_Seen += New.size();
         for (const emu::Log_Entry& E : New) {
-            if (Debug && E.request.size() > 1 && E.request[1] != Live)
-                std::printf("  frame %02X%s%s%s\n", E.request[1], E.complete ? "" : " partial", E.applied ? "" : " lost",
-                            E.reply.empty() ? " unanswered" : "");
+            if (Debug && E.request.size() > 1 && (Debug_Polls || E.request[1] != Live || !E.applied || E.reply.empty()))
+                std::printf("  frame %02X%s%s%s at %lld ms\n", E.request[1], E.complete ? "" : " partial",
+                            E.applied ? "" : " lost", E.reply.empty() ? " unanswered" : "",
+                            static_cast<long long>(std::chrono::duration_cast<std::chrono::milliseconds>(
+                                                       E.received - Run_Start).count()));
             if (E.complete && E.request.size() > 1 && E.applied) {
                 Taken.push_back(E);
                 // A table read, whoever asked it (a Receive, or the connect script when the
@@ -1011,8 +1012,6 @@ protected:
                              }
                          W.reset();
                          Reset_All_State();
-                         Last_Stored = {};
-                         Was_Pending = false;
                          Waiting_Cells.clear();
                          Start();
                          return true;
@@ -1089,8 +1088,11 @@ protected:
             if (!Ran)
                 continue;
             if (Debug)
-                std::cout << "  action " << Index << " " << Chosen->Name << " (connected=" << Connected
-                          << ", frames taken " << Taken.size() << ")\n";
+                std::cout << "  action " << Index << " " << Chosen->Name << " at "
+                          << std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() -
+                                                                                   Run_Start).count()
+                          << " ms (connected=" << Connected << ", request " << int(Request_State.Current_Code)
+                          << ", script kind " << int(Request_State.Running_Kind) << ")\n";
             if (Transmit)
                 for (Ask& K : Waiting_Cells)
                     Asked(K, Write_Names());
@@ -1133,11 +1135,11 @@ protected:
     std::vector<Ask> Asks;
     std::vector<Ask> Waiting_Cells;
     const bool Debug = std::getenv("KARDUN_SOAK_DEBUG") != nullptr;
+    const bool Debug_Polls = Debug && std::string(std::getenv("KARDUN_SOAK_DEBUG")) == "polls";
+    const std::chrono::steady_clock::time_point Run_Start = std::chrono::steady_clock::now();
     size_t Log_Seen = 0;
     size_t Progress_Seen = 0;
     size_t Asked_Seen = 0;
-    MSG_Message Last_Stored;
-    bool Was_Pending = false;
     std::string Last_PSW_Red;
     std::vector<std::string> Standing;   // wrong states told at the last checkpoint
     uint8_t Mode_Held = 1;               // the injectors' mode the controller on the port holds

@@ -1,6 +1,10 @@
-// The typed message window: deferred showing, the last of a burst, layout, countdown,
+// The typed message window: deferred showing, every message of a burst in turn, layout, countdown,
 // closing, and the message that arrives while another is on screen.
 #include <gtest/gtest.h>
+
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "main/Main_Test_Support.h"
 
@@ -45,16 +49,38 @@ TEST_F(MSG_Window, ShowsFromTheTimerNeverInsideTheCall)
     EXPECT_EQ(W->Label_Text->Font().Color(), clRed);
 }
 
-TEST_F(MSG_Window, OnlyTheLastOfABurstIsShown)
+// A burst loses nothing: each message is shown in turn, in the order given; one given again
+// while it waits or is on screen is shown once.
+TEST_F(MSG_Window, EveryMessageOfABurstIsShownInTurnAndARepeatOnce)
 {
-    Show_Message(4, "first", clRed);
-    Show_Message(7, "Error_CFG_Receiv", 0xFF0000);
-    Run_Show_Timer();
-    std::string Expected;
-    Language_Text("Error_CFG_Receiv", Expected);
-    ASSERT_FALSE(Expected.empty());
-    EXPECT_EQ(Text_On_Screen(), Expected);
-    EXPECT_EQ(W->Label_Text->Font().Color(), 0xFF0000);
+    std::string Receive_Text;
+    Language_Text("Error_CFG_Receiv", Receive_Text);
+    ASSERT_FALSE(Receive_Text.empty());
+    struct Row {
+        std::vector<std::pair<uint8_t, std::string>> Given;
+        std::vector<std::string> On_Screen;   // in turn, one OK each
+    };
+    const Row Rows[] = {
+        {{{4, "first"}, {7, "Error_CFG_Receiv"}}, {"first", Receive_Text}},
+        {{{4, "first"}, {4, "first"}, {4, "second"}, {4, "first"}}, {"first", "second"}},
+        {{{4, "a"}, {0, "nothing"}, {4, "b"}}, {"a", "b"}},
+    };
+    for (const Row& R : Rows) {
+        for (const auto& [Type, Text] : R.Given)
+            Show_Message(Type, Text, clRed);
+        std::vector<std::string> Seen;
+        for (int Turn = 0; Turn < 10 && W->Timer_MSG_run->Enabled(); ++Turn) {
+            Run_Show_Timer();
+            if (!W->Visible())
+                continue;
+            Seen.push_back(Text_On_Screen());
+            // Given again while on screen, it is not shown a second time.
+            Show_Message(W->Shown.Type, W->Shown.Text, clRed);
+            W->Buttons[1]->Click();
+        }
+        EXPECT_EQ(Seen, R.On_Screen);
+        EXPECT_FALSE(W->Pending);
+    }
 }
 
 TEST_F(MSG_Window, TypesOutsideOneToNineShowNothing)

@@ -15,6 +15,7 @@
 #include "main/Main_Test_Support.h"
 #include "protocol/CFG_File.h"
 #include "protocol/Param_Codecs.h"
+#include "protocol/Request_Codes.h"
 #include "protocol/Write_Lists.h"
 #include "windows/RPM_Window.h"
 
@@ -385,23 +386,33 @@ TEST_F(Configuration_Edit, EdgeCasesOfThePage)
 
 // ---------------------------------------------------------------- send-now entry
 
-TEST_F(Configuration_Edit, AFileChosenWhileConnectedWaitsForItsRequest)
+TEST_F(Configuration_Edit, ASaveWhileConnectedWaitsOnlyBehindWhatFillsThePage)
 {
     Connected = true;
+    std::filesystem::create_directories(Folder->File("cfg"));
     Settings.CFG_File_Path = Folder->File("cfg");
     Settings.CFG_File_Name = "Old.cfg";
+    // Nothing ahead: the file takes the page as it is shown, at once.
     ui::Answer_Next_File_Dialog(Folder->File("cfg/New.cfg"));
     F()->Button_CFG_SaveClick(nullptr);
-    EXPECT_EQ(Request_Code, 10);
+    EXPECT_EQ(Request_Code, 0);
+    EXPECT_EQ(Settings.CFG_File_Name, "New.cfg");
+    EXPECT_TRUE(std::filesystem::exists(Folder->File("cfg/New.cfg")));
+    // Behind a read it takes what the read brings: its file goes with the request.
+    Ask_Request(Request_Read_All);
+    ui::Answer_Next_File_Dialog(Folder->File("cfg/Behind.cfg"));
+    F()->Button_CFG_SaveClick(nullptr);
+    EXPECT_TRUE(Request_Waiting(Request_Save));
     EXPECT_FALSE(F()->Button_CFG_Transmitt->Enabled());
-    EXPECT_EQ(Settings.CFG_File_Name, "Old.cfg");
+    EXPECT_EQ(Settings.CFG_File_Name, "New.cfg");
+    EXPECT_FALSE(std::filesystem::exists(Folder->File("cfg/Behind.cfg")));
     // The request dropped on the way, then a load chosen and served: only the load's file
     // becomes the current one.
     Drop_Requests();
     ui::Answer_Next_File_Dialog(Folder->File("cfg/Other.cfg"));
     F()->Button_CFG_LoadClick(nullptr);
     EXPECT_EQ(Request_Code, 9);
-    EXPECT_EQ(Settings.CFG_File_Name, "Old.cfg");
+    EXPECT_EQ(Settings.CFG_File_Name, "New.cfg");
     CFG_File_Commit(9, Request_State.Current_File);
     EXPECT_EQ(Settings.CFG_File_Name, "Other.cfg");
     EXPECT_EQ(Load_Path, Folder->File("cfg/Other.cfg"));
