@@ -154,8 +154,10 @@ void TForm_KardunGAS::Reopen_Port()
 
 void TForm_KardunGAS::Timer_SendingTimer(TObject* Sender)
 {
-    // The port failed while not connected: reopen it once it is listed.
-    if (ComPortError && !Timer_Connect->Enabled()) {
+    // The port failed while not connected, or the loader window waits for a port that is
+    // away (the probe, which reopens it otherwise, does not run then): reopen it once it
+    // is listed; its open event starts the polling again.
+    if ((ComPortError || (Loader_Mode && !Port_Open)) && !Timer_Connect->Enabled()) {
         if (Port_Exists())
             Reopen_Port();
         return;

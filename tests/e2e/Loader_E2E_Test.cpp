@@ -349,19 +349,21 @@ TEST_F(Loader_E2E, AFileOfAnotherTypeIsRefusedAtBrowseAndAtLoadAndNothingIsSent)
     EXPECT_EQ(Count_Of(0x83), 0u);
 }
 
-// An Exit while the port is away leaves the program waiting for the controller, which it
-// connects to once the port is back: lost while the loader window was up, or not there
-// since the start.
+// The port away while the loader window is up (lost in it, or not there since the start):
+// the window polls the boot loader once the port is back, and an Exit made meanwhile leaves
+// the program waiting for the controller, which it connects to once the port is back.
 struct Away_Row {
     const char* Name;
     bool At_Start;
+    bool Exit_While_Away;
 };
 
-class Loader_Exit_Port_Away : public Loader_E2E, public ::testing::WithParamInterface<Away_Row> {};
+class Loader_Port_Away : public Loader_E2E, public ::testing::WithParamInterface<Away_Row> {};
 
-TEST_P(Loader_Exit_Port_Away, TheProgramConnectsOnceThePortIsBack)
+TEST_P(Loader_Port_Away, TheLinkComesBackWithThePort)
 {
-    if (GetParam().At_Start) {
+    const Away_Row& R = GetParam();
+    if (R.At_Start) {
         Emu.Vanish();
         Start_Program();
         Main()->Button_HEX_LoaderClick(nullptr);
@@ -371,20 +373,31 @@ TEST_P(Loader_Exit_Port_Away, TheProgramConnectsOnceThePortIsBack)
     }
     ASSERT_TRUE(Form_Loader->Visible());
     ASSERT_TRUE(Pump_Until([] { return !Port_Open; }, 15000));
-    Pump_For(500);
-    Form_Loader->Button_Loader_Exit->Click();
-    ASSERT_TRUE(Pump_Until([] { return !Form_Loader->Visible(); }, 5000));
-    EXPECT_FALSE(Loader_Mode);
-    Pump_For(1000);
-    Emu.Set_Loader_Mode(false);
+    Pump_For(1500);
+    if (R.Exit_While_Away) {
+        Form_Loader->Button_Loader_Exit->Click();
+        ASSERT_TRUE(Pump_Until([] { return !Form_Loader->Visible(); }, 5000));
+        EXPECT_FALSE(Loader_Mode);
+        Pump_For(1000);
+    }
+    Emu.Set_Loader_Mode(!R.Exit_While_Away);
     std::string Error;
     ASSERT_TRUE(Emu.Reappear(&Error)) << Error;
+    if (!R.Exit_While_Away) {
+        EXPECT_TRUE(Pump_Until([] { return Loader_Connected; }, 15000));
+        Emu.Set_Loader_Mode(false);
+        Form_Loader->Button_Loader_Exit->Click();
+    }
     EXPECT_TRUE(Pump_Until([] { return Connected; }, 15000));
+    EXPECT_FALSE(Form_Loader->Visible());
     EXPECT_TRUE(Main()->Enabled());
 }
 
-INSTANTIATE_TEST_SUITE_P(Exits, Loader_Exit_Port_Away,
-                         ::testing::Values(Away_Row{"LostInTheWindow", false}, Away_Row{"AwayFromTheStart", true}),
+INSTANTIATE_TEST_SUITE_P(Ports, Loader_Port_Away,
+                         ::testing::Values(Away_Row{"LostInTheWindowExitWhileAway", false, true},
+                                           Away_Row{"AwayFromTheStartExitWhileAway", true, true},
+                                           Away_Row{"LostInTheWindowBackWhileUp", false, false},
+                                           Away_Row{"AwayFromTheStartBackWhileUp", true, false}),
                          [](const auto& Info) { return std::string(Info.param.Name); });
 
 }  // namespace
