@@ -47,7 +47,8 @@ Script_Kind Script_Running_Kind();
 // script runs; otherwise at the main poll's check point, once the request before has
 // handed back to the main poll. A request that reads the pages back (Request_Reads_Back)
 // or a Load, which fills them from a file, first has the send-now change not yet asked for
-// asked ahead of it (Protocol_Hooks.Send_Now_Ahead). False (nothing asked) for code 0 and a full queue.
+// asked ahead of it (Protocol_Hooks.Send_Now_Ahead). False (nothing asked) for code 0 and
+// a full queue.
 // User-interface thread only.
 bool Ask_Request(uint8_t code, Request_Target target = Request_Target::Sequencer);
 bool Ask_Request(uint8_t code, const CFG_File_Choice& file);

@@ -1,7 +1,6 @@
 #include "windows/MSG.h"
 
 #include <algorithm>
-
 #include <cstdio>
 #include <iostream>
 
