@@ -163,6 +163,12 @@ public:
     // What reads the pages back and the close call it. Does nothing without a link (the
     // drop names what it kept back). User-interface thread only.
     void Send_Now_Ahead();
+    // A send-now change not yet handed to the sequencer: letters counting their delay, or
+    // the table changed in their burst.
+    bool Send_Now_Pending() const;
+    // The car file does not take the page now: a change of it is still on its way to the
+    // controller (counting its delay, waiting, or being written), or the RPM sweep runs.
+    bool Car_File_Save_Held() const;
 
     // ---- connection states ----
     void ComPortAfterOpen(TCustomComPort* Sender);

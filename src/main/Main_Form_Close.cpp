@@ -31,9 +31,7 @@ constexpr const char* Close_Wait_Key = "Close_Wait_Transmit";
 
 bool TForm_KardunGAS::Close_Work_Pending() const
 {
-    const bool Send_Now_Pending =
-        (Timer_Transmit_Now->Enabled() && Transmit_Now_Code != 0) || RPM_Tab_Send_Pending;
-    return Connected && (Request_State.Close_Work_Waiting() || Send_Now_Pending);
+    return Connected && (Request_State.Close_Work_Waiting() || Send_Now_Pending());
 }
 
 void TForm_KardunGAS::FormClose(TObject* Sender, TClose_Action& Action)

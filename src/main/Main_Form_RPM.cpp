@@ -131,7 +131,7 @@ void TForm_KardunGAS::Bind_Sweep()
             Form_RPM->Step_RPM_Diagnostics();
     };
     Link_Hooks.Bind("Protocol_Hooks.Auto_Save_Held", Protocol_Hooks.Auto_Save_Held,
-                    [] { return RPM_Sweep_On; });
+                    [this] { return Car_File_Save_Held(); });
     Link_Hooks.Bind("RPM_Window_Hooks.Parameter_Changed", RPM_Window_Hooks.Parameter_Changed,
                     [this](uint8_t Code) { MiniCFG_Parameter_Changed(Code); });
     Link_Hooks.Bind("RPM_Window_Hooks.Parameter_Send_Waiting", RPM_Window_Hooks.Parameter_Send_Waiting,

@@ -3,8 +3,10 @@
 #include "data/Globals.h"
 #include "main/Main_Form.h"
 #include "protocol/Param_Codecs.h"
+#include "protocol/Request_State.h"
 #include "protocol/Script.h"
 #include "protocol/Write_Lists.h"
+#include "windows/RPM_Window.h"
 
 namespace {
 // The code of the RPM-dependence table's write.
@@ -39,6 +41,18 @@ void TForm_KardunGAS::Send_Now_Ahead()
         RPM_Tab_Send_Pending = false;
         Ask_Request(RPM_Tab_Code);
     }
+}
+
+bool TForm_KardunGAS::Send_Now_Pending() const
+{
+    return (Timer_Transmit_Now->Enabled() && Transmit_Now_Code != 0) || RPM_Tab_Send_Pending;
+}
+
+bool TForm_KardunGAS::Car_File_Save_Held() const
+{
+    // Saved now, the file would hold a value the controller may never get: a lost link
+    // drops the change, and the next connection reads the controller's own over the page.
+    return RPM_Sweep_On || Send_Now_Pending() || Request_State.Write_In_Progress();
 }
 
 void TForm_KardunGAS::Timer_Transmit_SaveTimer(TObject* Sender)

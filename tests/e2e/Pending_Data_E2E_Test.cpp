@@ -273,6 +273,30 @@ TEST_P(Car_File_Kept, TheCarFileSavedAfterAFrameHoldsWhatTheControllerHolds)
 INSTANTIATE_TEST_SUITE_P(Rows, Car_File_Kept, ::testing::ValuesIn(Car_File_Rows),
                          [](const auto& I) { return std::string(I.param.Name); });
 
+// A change sent at once is the controller's only once it went: a frame of another kind
+// during its count (the work mode here) does not put it into the car file, and a port lost
+// before it went leaves the file with what the controller holds.
+TEST_F(Pending_Data, ASendNowChangeCutByALostPortNeverReachesTheCarFile)
+{
+    ASSERT_NO_FATAL_FAILURE(Connect(true));
+    Emu.Set_Car_Number({'C', 'A', 'R', '1', 0, 0, 0, 0});
+    Start_Read(0);
+    ASSERT_TRUE(Read_Ended());
+    const std::string Car_File = Settings.CFG_File_Path + "/CAR1.cfg";
+    ASSERT_TRUE(Pump_Until([&] { return File_RPM(Car_File) == Start_RPM; }, 5000)) << "the read is not in the car file";
+    Click_Up(F->PG_RPM.UpDown);
+    ASSERT_NE(F->PG_RPM.UpDown->Position(), Start_RPM);
+    Click(F->Button_WorkMode);
+    ASSERT_TRUE(Wait_Command(Control, 1, 10000));
+    ASSERT_TRUE(Wait_Command(Live, Count_Of(Live) + 2, 10000));
+    ASSERT_TRUE(F->Timer_Transmit_Now->Enabled()) << "the change went before the port was pulled";
+    Emu.Vanish();
+    ASSERT_TRUE(Pump_Until([] { return !Port_Open; }, 15000));
+    Pump_For(1500);
+    EXPECT_EQ(Controller_RPM(), Start_RPM);
+    EXPECT_EQ(File_RPM(Car_File), Start_RPM) << "the car file took a change the controller never got";
+}
+
 // ---------------------------------------------------------------- closing meanwhile
 
 bool In_Status_Line(const std::string& Text)
