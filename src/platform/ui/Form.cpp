@@ -645,6 +645,12 @@ void TForm::ClientHeight(int Value)
 void TForm::Resize_Client(QSize Client)
 {
     if (Fixed_Size()) FWidget->setFixedSize(Client);
+    // The size it has: nothing is sent (a place sent now could reach the window manager as it
+    // takes the window to another state, and take it out of that state).
+    if (Client == FWidget->size()) {
+        Hold_Size_Steps(Client);
+        return;
+    }
     QPoint Client_Place = FWidget->geometry().topLeft();
     QPoint Frame_Corner = FWidget->geometry().topLeft() - FWidget->pos();
     QSize Extra = FWidget->frameGeometry().size() - FWidget->size();
@@ -914,8 +920,13 @@ void TForm::Centre()
 }
 
 // A window shown maximised keeps the place it is mapped at as the place to restore to: the
-// window manager learns it from the window's size hints, given with the place at the show.
-void TForm::Centre_On_Work_Area() { Centre(); }
+// window manager learns it from the window's size hints. The place is given to the native
+// window at once, while the window is still normal for the toolkit.
+void TForm::Centre_On_Work_Area()
+{
+    Centre();
+    Place_Client_For_Show();
+}
 
 // A window manager keeps the place of a window it holds maximised or full screen as a point
 // of the window read by the window's gravity (WM_NORMAL_HINTS: its outer corner or its
@@ -929,7 +940,12 @@ void TForm::Centre_On_Work_Area() { Centre(); }
 // that does not say) the window is mapped as placed, and placed again when the frame arrives.
 void TForm::Place_Client_For_Show()
 {
-    if (!FWidget || !FOuter_Place || FWidget->isVisible()) return;
+    // A window to be shown maximised or full screen was given its place before that state
+    // (Centre_On_Work_Area): a place set on it now can reach the window manager as it maps
+    // the window in that state, and take it out of the state.
+    if (!FWidget || !FOuter_Place || FWidget->isVisible() ||
+        (FWidget->windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen)))
+        return;
     FWidget->winId();
     const ui::Frame_Extents Frame = ui::Expected_Frame_Extents(Native_Window());
     if (!Frame.Known) return;
