@@ -4,7 +4,10 @@
 #  - round trip: from a normal window at 300,12, maximise, full screen, leave full screen,
 #    restore, twice per start; close and start again with the saved settings, RUNS times in
 #    a row. The frame never reaches above the work area, every restore and every start puts
-#    it back at 300,12, and the saved place stays 300,12;
+#    it back at 300,12, and the saved place stays 300,12. The window keeps the gravity it was
+#    mapped with (WM_NORMAL_HINTS), by which the window manager reads the place it keeps
+#    through those states: a window that changes it while held maximised comes back with its
+#    client where its frame was;
 #  - a settings file whose place is above and left of the screen starts the window with its
 #    frame on the work area, and that is the place saved;
 #  - a window started maximised is restored onto the work area.
@@ -103,6 +106,11 @@ Check() {
     Fail "$what: the frame is at $fx,$fy, not at ${expected/ /,}"
   else echo "ok: $what: frame ${fw}x$fh at $fx,$fy"; fi
 }
+Gravity() { xprop -id "$id" WM_NORMAL_HINTS | sed -n 's/.*window gravity: //p'; }
+Same_Gravity() {   # Same_Gravity WHAT: the gravity is still the one of the start
+  local now; now=$(Gravity)
+  [ "$now" = "$mapped_gravity" ] || Fail "$1: the window's gravity is $now, mapped with $mapped_gravity"
+}
 Step() {   # Step WMCTRL_STATE_CHANGE STATE
   wmctrl -i -r "$id" -b "$1"
   Wait 30 Settled "$2" || { Fail "$1: the window did not settle $2 ($(State), $(Frame), $(cat geometry))"; return 1; }
@@ -114,10 +122,13 @@ for run in $(seq "$RUNS"); do
   Start
   Wait 30 Settled normal || Fail "start $run: the window did not settle normal"
   Check "start $run" "300 12"
+  mapped_gravity=$(Gravity)
   for round in 1 2; do
     Step add,maximized_vert,maximized_horz maximised && Step add,fullscreen full &&
-      Step remove,fullscreen maximised && Step remove,maximized_vert,maximized_horz normal &&
+      Step remove,fullscreen maximised && Same_Gravity "start $run, round $round, maximised" &&
+      Step remove,maximized_vert,maximized_horz normal &&
       Check "start $run, restore $round" "300 12"
+    Same_Gravity "start $run, restore $round"
   done
   Stop
   [ "$(Saved Position_Left) $(Saved Position_Top)" = "300 12" ] ||

@@ -514,6 +514,7 @@ bool TForm::Frame_Check()
     // in one event.
     const bool Restored = Apply_Held_Restore();
     if (FRestore_Pending || !Framed()) return Restored;
+    Title_Onto_Work_Area();
     if (!FOuter_Place && !FOuter_Width && !FOuter_Height) return Restored;
     if (std::exchange(FCentre_On_Frame, false) && FOuter_Place) FOuter_Place = Centred_Place();
     const QSize Extra = FWidget->frameGeometry().size() - FWidget->size();
@@ -623,9 +624,7 @@ void TForm::ClientWidth(int Value)
         Hold_Restore_Size(Value, std::nullopt);
         return;
     }
-    if (Fixed_Size()) FWidget->setFixedSize(Value, FWidget->height());
-    FWidget->resize(Value, FWidget->height());
-    Hold_Size_Steps(FWidget->size());
+    Resize_Client(QSize(Value, FWidget->height()));
 }
 
 void TForm::ClientHeight(int Value)
@@ -636,9 +635,56 @@ void TForm::ClientHeight(int Value)
         Hold_Restore_Size(std::nullopt, Value);
         return;
     }
-    if (Fixed_Size()) FWidget->setFixedSize(FWidget->width(), Value);
-    FWidget->resize(FWidget->width(), Value);
-    Hold_Size_Steps(FWidget->size());
+    Resize_Client(QSize(FWidget->width(), Value));
+}
+
+// A size the program gives a window goes with the place the X server has for it (the
+// toolkit sends a place with every size, and under a load it may not have learnt yet where
+// the window manager last put the window), its frame kept within the work area, as a window
+// manager keeps a window it places.
+void TForm::Resize_Client(QSize Client)
+{
+    if (Fixed_Size()) FWidget->setFixedSize(Client);
+    // The size it has: nothing is sent (a place sent now could reach the window manager as it
+    // takes the window to another state, and take it out of that state).
+    if (Client == FWidget->size()) {
+        Hold_Size_Steps(Client);
+        return;
+    }
+    QPoint Client_Place = FWidget->geometry().topLeft();
+    QPoint Frame_Corner = FWidget->geometry().topLeft() - FWidget->pos();
+    QSize Extra = FWidget->frameGeometry().size() - FWidget->size();
+    bool Framed_Now = Framed();
+    if (const ui::Native_Place Native = ui::Read_Native_Place(Native_Window()); Native.Read) {
+        Framed_Now = Native.Framed;
+        Client_Place = QPoint(Native.Client_Left, Native.Client_Top);
+        Frame_Corner = QPoint(Native.Frame_Left, Native.Frame_Top);
+        Extra = QSize(Native.Frame_Left + Native.Frame_Right, Native.Frame_Top + Native.Frame_Bottom);
+    }
+    if (Framed_Now) Client_Place = Within_Work_Area(Client_Place - Frame_Corner, Client + Extra) + Frame_Corner;
+    if (Client_Place != FWidget->geometry().topLeft()) FWidget->setGeometry(QRect(Client_Place, Client));
+    else FWidget->resize(Client);
+    Hold_Size_Steps(Client);
+}
+
+// The window is placed by its client (static gravity): a window manager that takes it out of
+// its maximised state where it stands (a drag at an edge of the maximised window) grows the
+// frame around a client that stays put, the title bar then above the work area. The title
+// bar is brought back onto the work area, as a window manager keeps a window it places; a
+// window whose client is above the work area as well was put there on purpose and stays.
+void TForm::Title_Onto_Work_Area()
+{
+    const ui::Native_Place Native = ui::Read_Native_Place(Native_Window());
+    if (!Native.Read || !Native.Framed) return;
+    const ui::Net_Wm_State Net = ui::Read_Net_Wm_State(Native_Window());
+    if (Net.Full_Screen || Net.Maximised_Vert || Net.Maximised_Horz) return;
+    const QRect Client(Native.Client_Left, Native.Client_Top, Native.Client_Width, Native.Client_Height);
+    QScreen* Screen = QGuiApplication::screenAt(Client.center());
+    if (!Screen) Screen = QGuiApplication::primaryScreen();
+    if (!Screen) return;
+    const int Free_Top = Screen->availableGeometry().top();
+    if (Client.top() - Native.Frame_Top >= Free_Top || Client.top() < Free_Top) return;
+    FWidget->setGeometry(Client.translated(0, Free_Top + Native.Frame_Top - Client.top()));
 }
 
 // Restored: a size or place the program set while the window was maximised applies once
@@ -707,11 +753,7 @@ bool TForm::Apply_Held_Restore()
     // window by the frame's width and height.
     if (QWindow* Window = FWidget->windowHandle()) static_cast<void>(Window->frameMargins());
     if (Place) FWidget->move(*Place);
-    if (Size.isValid() && Size != FWidget->size()) {
-        if (Fixed_Size()) FWidget->setFixedSize(Size);
-        FWidget->resize(Size);
-        Hold_Size_Steps(Size);
-    }
+    if (Size.isValid() && Size != FWidget->size()) Resize_Client(Size);
     // The window system does not always report a resize of its own for a restore (not when
     // the restored size is already the widget's): the restore is reported here.
     if (FWidget->size() != Before) Resized_By_System(Before.width(), Before.height());
@@ -837,9 +879,10 @@ void TForm::Visible(bool Value)
     else Hide();
 }
 
-// The outer place that centres the window (its outer size as far as its frame is known)
-// on the main form as it stands now or on the screen, kept within the screen's free area.
-QPoint TForm::Centred_Place() const
+// The outer place that centres the window (its outer size as far as its frame is known, or
+// Outer where given) on the main form as it stands now or on the screen, kept within the
+// screen's free area.
+QPoint TForm::Centred_Place(QSize Outer) const
 {
     TForm* Main = Application ? Application->MainForm() : nullptr;
     QWidget* Main_Widget = Main && Main != this ? Main->Widget() : nullptr;
@@ -853,7 +896,7 @@ QPoint TForm::Centred_Place() const
         if (Main_Widget->windowState() & Qt::WindowFullScreen) Area = Screen->geometry();
         else if (!(Main_Widget->windowState() & Qt::WindowMaximized)) Area = Main_Widget->frameGeometry();
     }
-    const QSize Size = FWidget->frameGeometry().size();
+    const QSize Size = Outer.isValid() ? Outer : FWidget->frameGeometry().size();
     QPoint Place(Area.x() + (Area.width() - Size.width()) / 2, Area.y() + (Area.height() - Size.height()) / 2);
     Place.setX(std::max(Free.left(), std::min(Place.x(), Free.x() + Free.width() - Size.width())));
     Place.setY(std::max(Free.top(), std::min(Place.y(), Free.y() + Free.height() - Size.height())));
@@ -876,15 +919,46 @@ void TForm::Centre()
     if (FCentre_On_Frame) FOuter_Place = Place;
 }
 
+// A window shown maximised keeps the place it is mapped at as the place to restore to: the
+// window manager learns it from the window's size hints. The place is given to the native
+// window at once, while the window is still normal for the toolkit.
 void TForm::Centre_On_Work_Area()
 {
     Centre();
-    // The window manager learns the place only from the window's own size hints, which the
-    // toolkit gives it for a place set on the native window: a window shown maximised keeps
-    // it as the place to restore to.
-    if (!FWidget || FWidget->isVisible()) return;
+    Place_Client_For_Show();
+}
+
+// A window manager keeps the place of a window it holds maximised or full screen as a point
+// of the window read by the window's gravity (WM_NORMAL_HINTS: its outer corner or its
+// client's), and brings the window back by the gravity the window has then. The toolkit maps
+// a window placed before it was shown by its outer corner, and counts by the client's corner
+// from its first move or resize on: a window resized while it is held maximised, or on its
+// way there, comes back with its client where its frame was, a title's height too high. A
+// window given an outer place is therefore mapped by its client's place from the first: the
+// outer place (taken onto the work area, as the window manager would) plus the frame the
+// window manager says it will put around it. Without that answer (no window manager, or one
+// that does not say) the window is mapped as placed, and placed again when the frame arrives.
+void TForm::Place_Client_For_Show()
+{
+    // A window to be shown maximised or full screen was given its place before that state
+    // (Centre_On_Work_Area): a place set on it now can reach the window manager as it maps
+    // the window in that state, and take it out of the state.
+    if (!FWidget || !FOuter_Place || FWidget->isVisible() ||
+        (FWidget->windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen)))
+        return;
     FWidget->winId();
-    if (QWindow* Window = FWidget->windowHandle()) Window->setFramePosition(FWidget->pos());
+    const ui::Frame_Extents Frame = ui::Expected_Frame_Extents(Native_Window());
+    if (!Frame.Known) return;
+    const QSize Extra(Frame.Left + Frame.Right, Frame.Top + Frame.Bottom);
+    const QSize Client(FOuter_Width ? std::max(1, *FOuter_Width - Extra.width()) : FWidget->width(),
+                       FOuter_Height ? std::max(1, *FOuter_Height - Extra.height()) : FWidget->height());
+    const QPoint Place = Within_Work_Area(FCentre_On_Frame ? Centred_Place(Client + Extra) : *FOuter_Place,
+                                          Client + Extra);
+    FOuter_Place = Place;
+    const bool Resized = Client != FWidget->size();
+    if (Resized && Fixed_Size()) FWidget->setFixedSize(Client);
+    FWidget->setGeometry(QRect(Place + QPoint(Frame.Left, Frame.Top), Client));
+    if (Resized) Hold_Size_Steps(Client);
 }
 
 // The window this one is shown above: the main form, or for a notice and a modal form the
@@ -953,6 +1027,7 @@ void TForm::Show()
     // A window shown before the main form is on the screen (the port search at start) is
     // the one the technician is to look at when the main form appears.
     if (Main && Main != this && Main->Widget() && !Main->Widget()->isVisible()) Shown_Before_Main = FWidget;
+    Place_Client_For_Show();
     FWidget->show();
     Tie_Above();
     Tie_Those_Above();

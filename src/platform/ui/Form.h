@@ -9,16 +9,20 @@
 // known (before showing, and on an X server without a window manager, where it never comes)
 // the frame counts as none, and an outer place or size set meanwhile is set again once the
 // frame arrives; since a window manager may frame a window without moving or resizing it, a
-// shown window is looked at for its frame for a few seconds. Maximised and full-screen states
-// belong to the window manager (_NET_WM_STATE, seen as the toolkit's window-state change): a
-// size or place set while the window is in one of them is held and applied when it is
-// restored, once the toolkit has the place and size the window manager restored (never
-// after a guessed delay), and that restore is reported as a resize. A window maximised in one direction
-// only (the window manager's maximise button's middle and right clicks, a drag at one edge of
-// a maximised window) is taken to the other whole state: maximised from normal, normal from
-// maximised; full screen counts as maximised. A Single frame with a maximise box is
-// maximised and restored but not dragged to another size: the window manager is given size
-// steps larger than any screen (WM_NORMAL_HINTS), which it ignores for a maximised window.
+// shown window is looked at for its frame for a few seconds. A window given an outer place is
+// mapped by its client's place, counting the frame the window manager says it will put around
+// it, so that the window manager reads the place it keeps through the maximised and
+// full-screen states by one gravity (WM_NORMAL_HINTS) for the window's life. Maximised and
+// full-screen states belong to the window manager (_NET_WM_STATE, seen as the toolkit's
+// window-state change): a size or place set while the window is in one of them is held and
+// applied when it is restored, once the toolkit has the place and size the window manager
+// restored (never after a guessed delay), and that restore is reported as a resize. A window
+// maximised in one direction only (the window manager's maximise button's middle and right
+// clicks, a drag at one edge of a maximised window) is taken to the other whole state:
+// maximised from normal, normal from maximised; full screen counts as maximised. A Single
+// frame with a maximise box is maximised and restored but not dragged to another size: the
+// window manager is given size steps larger than any screen (WM_NORMAL_HINTS), which it
+// ignores for a maximised window.
 #include "platform/ui/Component.h"
 #include <QPoint>
 #include <QRect>
@@ -170,7 +174,10 @@ private:
     void Apply_Flags();
     void Place_On_Show();
     void Centre();
-    QPoint Centred_Place() const;
+    QPoint Centred_Place(QSize Outer = QSize()) const;
+    void Place_Client_For_Show();
+    void Resize_Client(QSize Client);
+    void Title_Onto_Work_Area();
     TForm* Shown_Above() const;
     void Tie_Above();
     void Tie_Those_Above();

@@ -102,10 +102,25 @@ struct Native_Place {
     int Client_Top = 0;
     int Client_Width = 0;
     int Client_Height = 0;
-    int Frame_Left = 0;   // the frame's width left of and above the client area
+    int Frame_Left = 0;   // the frame's width left of, above, right of and below the client area
     int Frame_Top = 0;
+    int Frame_Right = 0;
+    int Frame_Bottom = 0;
 };
 Native_Place Read_Native_Place(unsigned long long Window);
+// The frame the window manager is to put around a top-level window not shown yet (left,
+// right, top, bottom): the one it already published on the window (shown before), else asked
+// of it (_NET_REQUEST_FRAME_EXTENTS) and its answer waited for, for a while. Known is false
+// where there is no X server, no window manager offering the question, or no answer.
+// Main thread only.
+struct Frame_Extents {
+    bool Known = false;
+    int Left = 0;
+    int Right = 0;
+    int Top = 0;
+    int Bottom = 0;
+};
+Frame_Extents Expected_Frame_Extents(unsigned long long Window);
 // Changed runs, on the main thread, for each change of a window's state on the X server,
 // before the toolkit handles that change. Installed once; no X server: never runs.
 void Watch_Net_Wm_State(std::function<void(unsigned long long Window)> Changed);
