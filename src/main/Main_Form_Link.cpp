@@ -468,7 +468,7 @@ void TForm_KardunGAS::Port_Error()
     Timer_Connect_Stabil->Enabled(false);
     // The loader keeps its port: a search would move the link away from the boot loader.
     if (Loader_Mode) {
-        Loader_Restart_Polling();
+        Loader_Port_Lost();
         return;
     }
     if (!Port_Search.Port_Search_On)

@@ -467,14 +467,25 @@ bool Loader_Reply_Timeout()
     }
 }
 
+namespace {
+
+// An Exit the boot loader can no longer take up (silent past the watchdog, or its port gone)
+// is done now, as an Exit without a link. False when none waits.
+bool Exit_Without_Link()
+{
+    if (!Request_State.Take(Loader_Request_Exit, Request_Target::Loader))
+        return false;
+    Request_State.Take(Loader_Request_Start, Request_Target::Loader);
+    Loader_Exit_Normal();
+    return true;
+}
+
+}  // namespace
+
 void Loader_Watchdog()
 {
-    // An Exit the silent boot loader never took up is done now, as an Exit without a link.
-    if (Request_State.Take(Loader_Request_Exit, Request_Target::Loader)) {
-        Request_State.Take(Loader_Request_Start, Request_Target::Loader);
-        Loader_Exit_Normal();
+    if (Exit_Without_Link())
         return;
-    }
     // A start not yet taken up goes with the file closed below (or the transfer resumes).
     Request_State.Take(Loader_Request_Start, Request_Target::Loader);
     if (Loader_Connected)
@@ -506,6 +517,12 @@ void Loader_Restart_Polling()
     Loader_Resume = false;
     Loader_Disconnected();
     Send_Loader_Poll();
+}
+
+void Loader_Port_Lost()
+{
+    if (!Exit_Without_Link())
+        Loader_Restart_Polling();
 }
 
 void Loader_Reset()

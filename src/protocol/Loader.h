@@ -196,6 +196,10 @@ bool Loader_Transfer_Running();
 // The port failed or was opened again in loader mode: the file closed, the transfer given
 // up (a new Load starts it) and polling armed.
 void Loader_Restart_Polling();
+// The port failed in loader mode: an Exit waiting for the boot loader's reply can reach it
+// no more and is done at once, as an Exit without a link (the program then waits for the
+// controller); otherwise as Loader_Restart_Polling.
+void Loader_Port_Lost();
 
 // Everything above back to its start values, the file closed, hooks cleared (tests).
 void Loader_Reset();

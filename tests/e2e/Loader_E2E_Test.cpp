@@ -349,6 +349,27 @@ TEST_F(Loader_E2E, AFileOfAnotherTypeIsRefusedAtBrowseAndAtLoadAndNothingIsSent)
     EXPECT_EQ(Count_Of(0x83), 0u);
 }
 
+// An Exit waiting for the boot loader's reply when the port goes cannot reach it any more:
+// it is done at once, as an Exit without a link, and the program waits for the controller.
+// Left waiting, it held the window (and a close of the program) until the port came back.
+TEST_F(Loader_E2E, AnExitWaitingWhenThePortGoesIsDoneAtOnce)
+{
+    Enter_Loader_Directly();
+    Emu.Set_Silent(true);
+    Pump_For(200);
+    Form_Loader->Button_Loader_Exit->Click();
+    ASSERT_TRUE(Form_Loader->Visible()) << "the Exit did not wait for the boot loader";
+    Emu.Vanish();
+    EXPECT_TRUE(Pump_Until([] { return !Form_Loader->Visible(); }, 3000));
+    EXPECT_FALSE(Loader_Mode);
+    EXPECT_TRUE(Main()->Enabled());
+    Emu.Set_Silent(false);
+    Emu.Set_Loader_Mode(false);
+    std::string Error;
+    ASSERT_TRUE(Emu.Reappear(&Error)) << Error;
+    EXPECT_TRUE(Pump_Until([] { return Connected; }, 15000));
+}
+
 // The port away while the loader window is up (lost in it, or not there since the start):
 // the window polls the boot loader once the port is back, and an Exit made meanwhile leaves
 // the program waiting for the controller, which it connects to once the port is back.
