@@ -241,17 +241,21 @@ struct Car_File_Row {
     const char* Name;
     TButton* (*Button)(TForm_KardunGAS*);   // sends a frame that carries none of the page's values
     uint8_t Command;
+    bool Send_Now;   // the edit counts its delay, and the port goes before it is sent
 };
 const Car_File_Row Car_File_Rows[] = {
-    {"WorkModeAfterAnEditKeptForTransmit", [](TForm_KardunGAS* M) { return M->Button_WorkMode; }, Control},
+    {"WorkModeAfterAnEditKeptForTransmit", [](TForm_KardunGAS* M) { return M->Button_WorkMode; }, Control, false},
     {"ServiceTimeAfterAnEditKeptForTransmit", [](TForm_KardunGAS* M) { return M->Button_CFG_ST_Set; },
-     Service_Time_Write},
+     Service_Time_Write, false},
+    {"WorkModeInsideTheSendNowCountThenThePortLost", [](TForm_KardunGAS* M) { return M->Button_WorkMode; }, Control,
+     true},
 };
 class Car_File_Kept : public Pending_Data, public ::testing::WithParamInterface<Car_File_Row> {};
 
 TEST_P(Car_File_Kept, TheCarFileSavedAfterAFrameHoldsWhatTheControllerHolds)
 {
-    ASSERT_NO_FATAL_FAILURE(Connect(false));
+    const Car_File_Row& R = GetParam();
+    ASSERT_NO_FATAL_FAILURE(Connect(R.Send_Now));
     Emu.Set_Car_Number({'C', 'A', 'R', '1', 0, 0, 0, 0});
     Start_Read(0);
     ASSERT_TRUE(Read_Ended());
@@ -260,11 +264,21 @@ TEST_P(Car_File_Kept, TheCarFileSavedAfterAFrameHoldsWhatTheControllerHolds)
     Click_Up(F->PG_RPM.UpDown);
     const int32_t Kept = F->PG_RPM.UpDown->Position();
     ASSERT_NE(Kept, Start_RPM);
-    GetParam().Button(F)->Click();
-    ASSERT_TRUE(Wait_Command(GetParam().Command, 1, 10000));
-    ASSERT_TRUE(Wait_Command(Live, Count_Of(Live) + 3, 10000));
+    R.Button(F)->Click();
+    ASSERT_TRUE(Wait_Command(R.Command, 1, 10000));
+    ASSERT_TRUE(Wait_Command(Live, Count_Of(Live) + 2, 10000));
+    if (R.Send_Now) {
+        // Sent at once, the change is the controller's only once it went: a port lost
+        // before leaves the car file with what the controller holds.
+        ASSERT_TRUE(F->Timer_Transmit_Now->Enabled()) << "the change went before the port was pulled";
+        Emu.Vanish();
+        ASSERT_TRUE(Pump_Until([] { return !Port_Open; }, 15000));
+        Pump_For(1500);
+    }
     EXPECT_EQ(Controller_RPM(), Start_RPM);
     EXPECT_EQ(File_RPM(Car_File), Start_RPM) << "the car file took the page's change the controller never got";
+    if (R.Send_Now)
+        return;
     EXPECT_EQ(F->PG_RPM.UpDown->Position(), Kept);
     // Transmit sends the page whole: the car file then takes it with the controller.
     Click(F->Button_CFG_Transmitt);
@@ -272,30 +286,6 @@ TEST_P(Car_File_Kept, TheCarFileSavedAfterAFrameHoldsWhatTheControllerHolds)
 }
 INSTANTIATE_TEST_SUITE_P(Rows, Car_File_Kept, ::testing::ValuesIn(Car_File_Rows),
                          [](const auto& I) { return std::string(I.param.Name); });
-
-// A change sent at once is the controller's only once it went: a frame of another kind
-// during its count (the work mode here) does not put it into the car file, and a port lost
-// before it went leaves the file with what the controller holds.
-TEST_F(Pending_Data, ASendNowChangeCutByALostPortNeverReachesTheCarFile)
-{
-    ASSERT_NO_FATAL_FAILURE(Connect(true));
-    Emu.Set_Car_Number({'C', 'A', 'R', '1', 0, 0, 0, 0});
-    Start_Read(0);
-    ASSERT_TRUE(Read_Ended());
-    const std::string Car_File = Settings.CFG_File_Path + "/CAR1.cfg";
-    ASSERT_TRUE(Pump_Until([&] { return File_RPM(Car_File) == Start_RPM; }, 5000)) << "the read is not in the car file";
-    Click_Up(F->PG_RPM.UpDown);
-    ASSERT_NE(F->PG_RPM.UpDown->Position(), Start_RPM);
-    Click(F->Button_WorkMode);
-    ASSERT_TRUE(Wait_Command(Control, 1, 10000));
-    ASSERT_TRUE(Wait_Command(Live, Count_Of(Live) + 2, 10000));
-    ASSERT_TRUE(F->Timer_Transmit_Now->Enabled()) << "the change went before the port was pulled";
-    Emu.Vanish();
-    ASSERT_TRUE(Pump_Until([] { return !Port_Open; }, 15000));
-    Pump_For(1500);
-    EXPECT_EQ(Controller_RPM(), Start_RPM);
-    EXPECT_EQ(File_RPM(Car_File), Start_RPM) << "the car file took a change the controller never got";
-}
 
 // ---------------------------------------------------------------- closing meanwhile
 

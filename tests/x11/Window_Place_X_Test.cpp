@@ -14,34 +14,25 @@
 #include <string>
 
 #include "platform/ui/Fixture.h"
+#include "x11/Shell_Output.h"
 
 namespace {
 
-std::string Output_Of(const std::string& Command)
-{
-    std::string Out;
-    if (FILE* Pipe = ::popen(Command.c_str(), "r")) {
-        char Buffer[512];
-        while (size_t N = std::fread(Buffer, 1, sizeof Buffer, Pipe))
-            Out.append(Buffer, N);
-        ::pclose(Pipe);
-    }
-    return Out;
-}
+using x11_test::Shell;
 
 std::string Id_Of(TForm* F) { return std::to_string(F->Native_Window()); }
 
 // The gravity the window gives the window manager (WM_NORMAL_HINTS), as xprop names it.
 std::string Gravity(TForm* F)
 {
-    const std::string Hints = Output_Of("xprop -id " + Id_Of(F) + " WM_NORMAL_HINTS");
+    const std::string Hints = Shell("xprop -id " + Id_Of(F) + " WM_NORMAL_HINTS");
     const size_t At = Hints.find("window gravity: ");
     return At == std::string::npos ? "none" : Hints.substr(At + 16, Hints.find('\n', At) - At - 16);
 }
 
 bool Maximised(TForm* F)
 {
-    const std::string State = Output_Of("xprop -id " + Id_Of(F) + " _NET_WM_STATE");
+    const std::string State = Shell("xprop -id " + Id_Of(F) + " _NET_WM_STATE");
     return State.find("_NET_WM_STATE_MAXIMIZED_VERT") != std::string::npos &&
            State.find("_NET_WM_STATE_MAXIMIZED_HORZ") != std::string::npos;
 }
@@ -51,11 +42,11 @@ QPoint Frame_Corner(TForm* F)
 {
     int L = 0, R = 0, T = 0, B = 0, X = 0, Y = 0;
     const std::string Id = Id_Of(F);
-    if (std::sscanf(Output_Of("xprop -id " + Id + " _NET_FRAME_EXTENTS").c_str(), "_NET_FRAME_EXTENTS(CARDINAL) = %d, %d, %d, %d",
+    if (std::sscanf(Shell("xprop -id " + Id + " _NET_FRAME_EXTENTS").c_str(), "_NET_FRAME_EXTENTS(CARDINAL) = %d, %d, %d, %d",
                     &L, &R, &T, &B) != 4 ||
         T == 0)
         return {-1, -1};
-    const std::string Info = Output_Of("xwininfo -id " + Id);
+    const std::string Info = Shell("xwininfo -id " + Id);
     const size_t At_X = Info.find("Absolute upper-left X:"), At_Y = Info.find("Absolute upper-left Y:");
     if (At_X == std::string::npos || At_Y == std::string::npos ||
         std::sscanf(Info.c_str() + At_X, "Absolute upper-left X: %d", &X) != 1 ||
@@ -77,7 +68,7 @@ std::string Text(QPoint P) { return std::to_string(P.x()) + "," + std::to_string
 
 bool Full_Screen(TForm* F)
 {
-    return Output_Of("xprop -id " + Id_Of(F) + " _NET_WM_STATE").find("_NET_WM_STATE_FULLSCREEN") != std::string::npos;
+    return Shell("xprop -id " + Id_Of(F) + " _NET_WM_STATE").find("_NET_WM_STATE_FULLSCREEN") != std::string::npos;
 }
 
 }  // namespace
@@ -98,18 +89,18 @@ TEST_F(Window_Place_X, APlaceGivenBeforeShowingIsReadByOneGravityAndComesBackAft
     const std::string Mapped_With = Gravity(Form);
     const std::string Id = Id_Of(Form);
 
-    Output_Of("wmctrl -i -r " + Id + " -b add,maximized_vert,maximized_horz");
+    Shell("wmctrl -i -r " + Id + " -b add,maximized_vert,maximized_horz");
     ASSERT_TRUE(Wait_Until([&] { return Maximised(Form) && Form->ClientWidth() > 400; }));
-    Output_Of("wmctrl -i -r " + Id + " -b add,fullscreen");
+    Shell("wmctrl -i -r " + Id + " -b add,fullscreen");
     ASSERT_TRUE(Wait_Until([&] { return Full_Screen(Form); }));
-    Output_Of("wmctrl -i -r " + Id + " -b remove,fullscreen");
+    Shell("wmctrl -i -r " + Id + " -b remove,fullscreen");
     ASSERT_TRUE(Wait_Until([&] { return !Full_Screen(Form) && Maximised(Form); }));
     // A size the program sent as the window manager took the window back to maximised.
     Form->Widget()->windowHandle()->resize(410, 300);
     Sync();
     EXPECT_EQ(Gravity(Form), Mapped_With);
 
-    Output_Of("wmctrl -i -r " + Id + " -b remove,maximized_vert,maximized_horz");
+    Shell("wmctrl -i -r " + Id + " -b remove,maximized_vert,maximized_horz");
     ASSERT_TRUE(Wait_Until([&] { return !Maximised(Form) && Form->ClientWidth() < 1000; }));
     EXPECT_TRUE(Wait_Until([&] { return Frame_Corner(Form) == Place; }, 3000))
         << "restored with the frame at " << Text(Frame_Corner(Form));

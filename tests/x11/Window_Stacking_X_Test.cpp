@@ -25,6 +25,7 @@
 #include "windows/MiniCFG_Window.h"
 #include "windows/Port_Window.h"
 #include "windows/RPM_Window.h"
+#include "x11/Shell_Output.h"
 
 namespace {
 
@@ -33,17 +34,7 @@ using namespace main_test;
 // How long the window manager may take to map, frame, stack and focus a window.
 constexpr int Settle_Ms = 5000;
 
-std::string Shell(const std::string& Command)
-{
-    std::string Out;
-    if (FILE* Pipe = ::popen(Command.c_str(), "r")) {
-        char Buffer[512];
-        while (size_t N = std::fread(Buffer, 1, sizeof Buffer, Pipe))
-            Out.append(Buffer, N);
-        ::pclose(Pipe);
-    }
-    return Out;
-}
+using x11_test::Shell;
 
 // The numbers after Key in what a command printed ("0x" numbers are hexadecimal).
 std::vector<long> Numbers(const std::string& Text, const std::string& Key = "")
