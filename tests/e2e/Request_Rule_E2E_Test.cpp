@@ -357,6 +357,47 @@ TEST_P(Request_Rule_Loader_Close, AClosingProgramLeavesTheBootLoaderFirst)
 INSTANTIATE_TEST_SUITE_P(Boot_Loader, Request_Rule_Loader_Close, ::testing::Values(false, true),
                          [](const ::testing::TestParamInfo<bool>& I) { return I.param ? "Silent" : "Answering"; });
 
+// A read asked while a loader entry waits is not said lost when the entry hands the link to
+// the loader window: the connect after the loader's Exit reads the controller whole, and
+// the page shows what the controller holds by then.
+TEST_F(Request_Rule_E2E, AReadAskedBehindALoaderEntryComesWithTheConnectAfterItsExit)
+{
+    ASSERT_NO_FATAL_FAILURE(Connect());
+    ASSERT_NO_FATAL_FAILURE(Read_Start_RPM());
+    TForm_KardunGAS* F = Main();
+    const std::vector<std::pair<const char*, TButton*>> Reads{{"Receive", F->Button_CFG_Receiv},
+                                                              {"the Calibration page's Receive", F->Button_CLB_Receiv}};
+    int32_t Held = Controller_RPM_Start;
+    for (const auto& [What, Button] : Reads) {
+        SCOPED_TRACE(What);
+        ASSERT_TRUE(Polling());
+        MSG_Reset();
+        Emu.Set_Reply_Delay(120);   // the entry's frames take a while: the read waits behind them
+        F->Button_HEX_Loader->Click();
+        // The page of the read's button, as the technician turns to it.
+        for (int I = 0; I < F->PageControl_KardunGAS->PageCount() && !Button->Showing(); ++I)
+            F->PageControl_KardunGAS->ActivePageIndex(I);
+        ASSERT_TRUE(Button->Showing() && Button->Enabled());
+        Button->Click();
+        ASSERT_TRUE(Pump_Until([] { return Form_Loader->Visible(); }, 15000));
+        Emu.Set_Reply_Delay(0);
+        Emu.Set_Loader_Mode(true);   // the ignition brings the boot loader up
+        ASSERT_TRUE(Pump_Until([] { return Loader_Connected; }, 15000));
+        // Meanwhile the controller's configuration changes (another program was loaded).
+        Held += 100;
+        const Byte_Pair P = RPM_To_Period_Bytes(Held);
+        Emu.Set_Config_Pair('K', P.Low, P.High);
+        Emu.Set_Loader_Mode(false);
+        const size_t Tables_Before = Count_Of(Table_Chunk_Read);
+        Form_Loader->Button_Loader_Exit->Click();
+        ASSERT_TRUE(Pump_Until([] { return !Form_Loader->Visible(); }, 15000));
+        ASSERT_TRUE(Polling());
+        EXPECT_EQ(F->PG_RPM.UpDown->Position(), Held);
+        EXPECT_GT(Count_Of(Table_Chunk_Read), Tables_Before) << "the table was not read again";
+        EXPECT_FALSE(Form_MSG->Visible()) << Form_MSG->Shown.Text;
+    }
+}
+
 TEST_F(Request_Rule_E2E, AnotherControllerAfterALinkLossNeverTouchesThePreviousCarsFile)
 {
     Emu.Set_Car_Number({'L', 'T', '1', 0, 0, 0, 0, 0});

@@ -1110,6 +1110,14 @@ protected:
             if (Replay.empty() && Done % 10 == 0)
                 Checkpoint();
         }
+        // A loader entry asked near the end may still wait behind a write or a read: its
+        // window opens first, and the reads it holds back come with the connect after its
+        // Exit, so the run ends the way the technician ends a loader visit.
+        Pump_While(
+            [this] {
+                return std::none_of(Asks.begin(), Asks.end(), [](const Ask& A) { return A.Loader_Entry && !A.Done; });
+            },
+            Reconnect_Bound_Ms);
         if (Form_Loader && Form_Loader->Visible() && Usable(Form_Loader->Button_Loader_Exit))
             Form_Loader->Button_Loader_Exit->Click();
         Checkpoint(true);
