@@ -355,9 +355,11 @@ protected:
             return Polls_At_End(Loader_Poll) >= Settle_Polls;
         // The send-now delay and the table's turn after it are part of the asking. The connect
         // script polls the live data too (and a spoiled reply is asked again): only the main
-        // poll's script is idle.
+        // poll's script is idle, with no request waiting for its check point (a poll whose
+        // reply was lost puts it off).
         return Connected && Polls_At_End(Live) >= Settle_Polls && !Main()->Timer_Transmit_Now->Enabled() &&
-               !Main()->Timer_Transmit_Save->Enabled() && Request_State.Running_Kind == Script_Kind::Poll;
+               !Main()->Timer_Transmit_Save->Enabled() && Request_State.Running_Kind == Script_Kind::Poll &&
+               Request_State.Current_Code == 0;
     }
     TForm_KardunGAS* Main() const { return W->Main; }
 

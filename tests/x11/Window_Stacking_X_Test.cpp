@@ -537,8 +537,12 @@ TEST_F(Window_Stacking_X, EveryModalDialogShowsAboveTheWindowThatOpensItAndTheWi
         });
         R.Open_Dialog();
         EXPECT_TRUE(By_Key) << "Escape did not reach the dialog";
-        // A service window it was opened from is active again, open, above the main window.
+        // A service window it was opened from is active again, open, above the main window;
+        // also when the window manager gives the focus to the window on top a moment after
+        // the dialog went (xfwm4 does now and then; asked of it here at once).
         if (Opener != M) {
+            Shell("xdotool windowactivate " + std::to_string(On_Top));
+            Pump_For(500);   // the window manager has done it
             EXPECT_TRUE(Pump_Until([&] { return (S = Look()).Active == Asking; }, Settle_Ms)) << S.Said(Main, Asking);
             Pump_For(300);
             EXPECT_TRUE(Opener->Visible());

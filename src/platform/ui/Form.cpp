@@ -89,6 +89,27 @@ bool Before_Main_Activation(QWidget* Window)
     return true;
 }
 
+// The window a modal dialog was asked from, when the dialog has closed: some window
+// managers give the focus to the topmost window left (one that stays on top) a moment after
+// the dialog went, after the program gave it back to the asking window. Until the technician
+// presses a key or a mouse button, another window is shown, or Modal_Return_Ms have passed,
+// the window system's activation of such a window goes back to the asking one.
+QPointer<QWidget> Returned_From_Modal;
+int Modal_Return_Serial = 0;   // which return a clearing timer belongs to
+constexpr int Modal_Return_Ms = 1500;
+
+bool Modal_Return_Activation(QWidget* Window)
+{
+    if (!Returned_From_Modal || !Returned_From_Modal->isVisible() || Window == Returned_From_Modal ||
+        !ui::Stays_On_Top(Window) || QApplication::activeModalWidget())
+        return false;
+    QPointer<QWidget> Back = Returned_From_Modal;
+    QTimer::singleShot(0, Back, [Back] {
+        if (Back && Back->isVisible()) Back->activateWindow();
+    });
+    return true;
+}
+
 class Form_Widget : public QWidget {
 public:
     TForm* Form = nullptr;
@@ -147,7 +168,8 @@ public:
         if (Type == QEvent::WindowActivate && Object->isWidgetType()) {
             auto* Window = static_cast<QWidget*>(Object);
             if (auto* Form = dynamic_cast<TForm*>(TControl::From_Widget(Window)))
-                if (!Click_Activation(Window) && !Before_Main_Activation(Window)) Form->Activated_By_System();
+                if (!Click_Activation(Window) && !Before_Main_Activation(Window) && !Modal_Return_Activation(Window))
+                    Form->Activated_By_System();
             return false;
         }
         if ((Type == QEvent::KeyPress || Type == QEvent::KeyRelease) && Object->isWidgetType())
@@ -165,6 +187,7 @@ private:
         if (Event->type() == QEvent::KeyPress) {
             Press_Click.Expected = nullptr;
             Shown_Before_Main = nullptr;
+            Returned_From_Modal = nullptr;
         }
         // The same event travelling up to a parent was handled at its first receiver. A new
         // event may be built where the last one was (a key sent from the stack), so the
@@ -285,6 +308,16 @@ void Press_Begins(QWidget* Window)
     Press_Click.Shown = nullptr;
     Press_Click.Expected = nullptr;
     Shown_Before_Main = nullptr;
+    Returned_From_Modal = nullptr;
+}
+
+void Return_Activation_To(QWidget* Window)
+{
+    Returned_From_Modal = Window;
+    const int Serial = ++Modal_Return_Serial;
+    QTimer::singleShot(Modal_Return_Ms, [Serial] {
+        if (Serial == Modal_Return_Serial) Returned_From_Modal = nullptr;
+    });
 }
 
 void Press_Ends()
@@ -1027,6 +1060,8 @@ void TForm::Show()
     // A window shown before the main form is on the screen (the port search at start) is
     // the one the technician is to look at when the main form appears.
     if (Main && Main != this && Main->Widget() && !Main->Widget()->isVisible()) Shown_Before_Main = FWidget;
+    // A window shown now is the one to look at, not the one a dialog was asked from.
+    Returned_From_Modal = nullptr;
     Place_Client_For_Show();
     FWidget->show();
     Tie_Above();

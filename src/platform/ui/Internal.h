@@ -57,8 +57,11 @@ bool Any_Shown_On_Top(const QWidget* Except);
 // of the program stays on top. Returns the asking window's widget (nullptr when none).
 QWidget* Place_Modal(QWidget* Dialog);
 // A modal dialog asked from Asking (its widget, or nullptr) has closed: that window, when
-// still shown, is active again.
+// still shown, is active again, also when the window manager then activates another.
 void Back_From_Modal(QWidget* Asking);
+// For a while after a modal dialog closed, the window system's activation of a window that
+// stays on top goes back to Window (until a key or mouse press, or another window is shown).
+void Return_Activation_To(QWidget* Window);
 
 // Show a non-modal warning about an exception (the real program only).
 void Show_Exception_Box(const std::string& Message);

@@ -68,6 +68,7 @@ void Back_From_Modal(QWidget* Asking)
     // top) rather than to the dialog's parent.
     if (!Asking || !Asking->isVisible()) return;
     if (auto* Form = dynamic_cast<TForm*>(TControl::From_Widget(Asking))) Form->SetFocus();
+    Return_Activation_To(Asking);
 }
 
 }  // namespace ui
