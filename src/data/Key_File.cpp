@@ -196,6 +196,13 @@ bool Key_File_Open(const std::string& file_name)
     return false;
 }
 
+void Key_File_New()
+{
+    Clear_Lists();
+    Key_File_Is_Open = true;
+    Unread_File.clear();
+}
+
 void Key_File_Discard()
 {
     Clear_Lists();

@@ -50,6 +50,9 @@ bool Load_Key_File_Fixed(const std::string& file_name, int width);
 // lists exist in both cases, so a later Key_File_Save creates a missing file. A file that is
 // there but could not be read is never written over: its Key_File_Save is refused.
 bool Key_File_Open(const std::string& file_name);
+// Starts with empty lists that come from no file: entries set then are read back from the
+// lists, or written by Key_File_Save to the file it is given.
+void Key_File_New();
 // Closes without writing.
 void Key_File_Discard();
 // Writes every entry as one line and closes the engine. The file is replaced as a whole:

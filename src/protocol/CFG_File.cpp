@@ -1,6 +1,9 @@
 #include "protocol/CFG_File.h"
 
+#include <algorithm>
 #include <cstdint>
+#include <iterator>
+#include <utility>
 #include <vector>
 
 #include "data/CFG_Keys.h"
@@ -433,7 +436,32 @@ bool Save_CFG_File() {
   return true;
 }
 
+namespace {
+
+// What the page holds that a controller holds too, as the car file keeps it: every key of
+// the configuration but the car and client ones, which are filed only.
+std::vector<std::pair<std::string, std::string>> Page_Controller_Values() {
+  Key_File_New();
+  Write_CFG_Configuration();
+  std::vector<std::pair<std::string, std::string>> values;
+  for (std::size_t i = 0; i < Key_List.size(); ++i) {
+    const std::string& key = Key_List[i];
+    const bool filed_only = key == "Car_ID" || std::any_of(std::begin(Car_Keys), std::end(Car_Keys), [&](const Text_Key& k) {
+                              return key == k.Key;
+                            });
+    if (!filed_only) values.emplace_back(key, Value_List[i]);
+  }
+  Key_File_Discard();
+  return values;
+}
+
+}  // namespace
+
 bool Load_CFG_File() {
+  // A page that was the controller's stays so when the file brings nothing else (the car's
+  // own file, saved from it): the car file then goes on taking the changes sent at once.
+  const bool page_was_controllers = !Request_State.Page_Unsent;
+  const auto controller_values = page_was_controllers ? Page_Controller_Values() : decltype(Page_Controller_Values()){};
   if (!Key_File_Load(Load_Path)) return false;
   CFG_Loaded_For_Write = true;
   Groups groups;
@@ -460,8 +488,9 @@ bool Load_CFG_File() {
   }
   Key_File_Discard();
   Car_File_State = 0;
-  // The page shows the file now, which the controller has not taken.
-  if (groups.Configuration) Request_State.Page_Unsent = true;
+  // The page shows the file now, which the controller has not taken unless it holds the same.
+  if (groups.Configuration && !(page_was_controllers && Page_Controller_Values() == controller_values))
+    Request_State.Page_Unsent = true;
   return true;
 }
 

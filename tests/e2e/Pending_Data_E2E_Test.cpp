@@ -287,6 +287,45 @@ TEST_P(Car_File_Kept, TheCarFileSavedAfterAFrameHoldsWhatTheControllerHolds)
 INSTANTIATE_TEST_SUITE_P(Rows, Car_File_Kept, ::testing::ValuesIn(Car_File_Rows),
                          [](const auto& I) { return std::string(I.param.Name); });
 
+// The car's own file loaded: when it holds what the controller holds, the page is still the
+// controller's and the car file takes a step sent at once; when it holds a value the
+// controller lacks, the car file is left as it is (the page is not the controller's then).
+struct Own_File_Row {
+    const char* Name;
+    int32_t File_Delay;   // PG_Delay written into the car file before it is loaded; 0: as saved
+};
+const Own_File_Row Own_File_Rows[] = {
+    {"AsSaved", 0},
+    {"HoldingAValueTheControllerLacks", 37},
+};
+class Own_File_Loaded : public Pending_Data, public ::testing::WithParamInterface<Own_File_Row> {};
+
+TEST_P(Own_File_Loaded, AStepSentAtOnceReachesTheCarFileOnlyWhileThePageIsTheControllers)
+{
+    const Own_File_Row& R = GetParam();
+    ASSERT_NO_FATAL_FAILURE(Connect(true));
+    Emu.Set_Car_Number({'C', 'A', 'R', '1', 0, 0, 0, 0});
+    Start_Read(0);
+    ASSERT_TRUE(Read_Ended());
+    const std::string Car_File = Settings.CFG_File_Path + "/CAR1.cfg";
+    ASSERT_TRUE(Pump_Until([&] { return File_RPM(Car_File) == Start_RPM; }, 5000)) << "the read is not in the car file";
+    if (R.File_Delay) {
+        ASSERT_TRUE(Set_Key_In_File(Car_File, "PG_Delay", std::to_string(R.File_Delay), ""));
+    }
+    ui::Answer_Next_File_Dialog(Car_File);
+    F->Button_CFG_Load->Click();
+    ASSERT_TRUE(Pump_Until([] { return Request_Code == 0; }, 10000));
+    F->Options_Select(2);
+    ASSERT_TRUE(Pump_Until([&] { return Usable(F->PG_RPM.UpDown); }, 5000));
+    Click_Up(F->PG_RPM.UpDown);
+    const int32_t Sent = F->PG_RPM.UpDown->Position();
+    ASSERT_TRUE(Pump_Until([&] { return Controller_RPM() == Sent; }, 10000));
+    ASSERT_TRUE(Wait_Command(Live, Count_Of(Live) + 2, 10000));
+    EXPECT_EQ(File_RPM(Car_File), R.File_Delay ? Start_RPM : Sent);
+}
+INSTANTIATE_TEST_SUITE_P(Rows, Own_File_Loaded, ::testing::ValuesIn(Own_File_Rows),
+                         [](const auto& I) { return std::string(I.param.Name); });
+
 // ---------------------------------------------------------------- closing meanwhile
 
 bool In_Status_Line(const std::string& Text)
