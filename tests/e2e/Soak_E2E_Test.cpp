@@ -241,6 +241,27 @@ protected:
     {
         return Pump_Until([&] { Watch(); return Done(); }, Ms);
     }
+    // As Pump_While, for a wait on scripts: one that keeps going (a new connect included) is
+    // not a hang, so the bound runs from its latest frame, for a run of them at most
+    // Reconnect_Bound_Ms.
+    bool Pump_While_Going(const std::function<bool()>& Done)
+    {
+        const auto Start_Wait = std::chrono::steady_clock::now();
+        auto Bound = Start_Wait + std::chrono::milliseconds(Hang_Bound_Ms);
+        while (!Pump_While(Done, 100)) {
+            const auto Now = std::chrono::steady_clock::now();
+            if (Taken.size() > Progress_Seen) {
+                for (size_t I = Progress_Seen; I < Taken.size(); ++I)
+                    if (Taken[I].request[1] != Live)
+                        Bound = std::min(Now + std::chrono::milliseconds(Hang_Bound_Ms),
+                                         Start_Wait + std::chrono::milliseconds(Reconnect_Bound_Ms));
+                Progress_Seen = Taken.size();
+            }
+            if (Now > Bound)
+                return false;
+        }
+        return true;
+    }
     void Watch()
     {
         if (Running && Form_MSG) {
@@ -370,24 +391,7 @@ protected:
             return;
         if (Emu.Vanished())
             Plug_Back(false);
-        const auto Start_Wait = std::chrono::steady_clock::now();
-        auto Bound = Start_Wait + std::chrono::milliseconds(Hang_Bound_Ms);
-        bool Settled = false;
-        while (!(Settled = Pump_While([this] { return Idle(); }, 100))) {
-            const auto Now = std::chrono::steady_clock::now();
-            // A script that keeps going (a new connect included) is not a hang: the bound
-            // runs from its latest frame, for a run of them at most Reconnect_Bound_Ms.
-            if (Taken.size() > Progress_Seen) {
-                for (size_t I = Progress_Seen; I < Taken.size(); ++I)
-                    if (Taken[I].request[1] != Live)
-                        Bound = std::min(Now + std::chrono::milliseconds(Hang_Bound_Ms),
-                                         Start_Wait + std::chrono::milliseconds(Reconnect_Bound_Ms));
-                Progress_Seen = Taken.size();
-            }
-            if (Now > Bound)
-                break;
-        }
-        if (!Settled) {
+        if (!Pump_While_Going([this] { return Idle(); })) {
             std::string Status;
             for (int I = 1; I <= Status_Queue.Count; ++I)
                 Status += std::string(I > 1 ? "|" : "") + Status_Queue.Text[I];
@@ -998,7 +1002,9 @@ protected:
                          if (!Running)
                              return false;
                          F->Close_Requested();
-                         Pump_While([F] { return !F->Visible(); }, Hang_Bound_Ms);
+                         // The close waits for what is being written, however long a line
+                         // with faults makes that, so long as frames keep going.
+                         Pump_While_Going([F] { return !F->Visible(); });
                          // The program ends here: what it had not done by now is lost unless named.
                          Watch();
                          Running = false;
