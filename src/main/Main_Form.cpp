@@ -170,6 +170,8 @@ void TForm_KardunGAS::Bind_Link()
     Link_Hooks.Bind("Protocol_Hooks.Show_Message", Protocol_Hooks.Show_Message, Show_Message);
     Link_Hooks.Bind("Protocol_Hooks.Enable_Link_Buttons", Protocol_Hooks.Enable_Link_Buttons,
                     [this](bool Enabled) { Enable_Link_Buttons(Enabled); });
+    Link_Hooks.Bind("Protocol_Hooks.Page_Guard_Refresh", Protocol_Hooks.Page_Guard_Refresh,
+                    [this] { Read_Guard_Refresh(); });
 
     // Script steps of the window; condition 200 falls back to the identification's own
     // judgement when the window goes.

@@ -37,7 +37,7 @@ void TForm_KardunGAS::CFG_Parameter_Changed(uint8_t Code)
     if (!UI_Ready)
         return;
     if (!Settings.Transmit_Now || !Connected || !Enabled()) {
-        Request_State.Page_Unsent = true;
+        Request_State.Page_Changed();
         return;
     }
     MiniCFG_Parameter_Changed(Code);
@@ -79,7 +79,7 @@ void TForm_KardunGAS::Button_CFG_ReceivClick(TObject* Sender)
 
 void TForm_KardunGAS::Button_CFG_DefaultClick(TObject* Sender)
 {
-    Request_State.Page_Unsent = true;
+    Request_State.Page_Changed();
     Set_Default_Configuration();
     Show_Configuration(*this);
     if (Settings.Save_Load_Data)

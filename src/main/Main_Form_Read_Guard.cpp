@@ -1,4 +1,5 @@
-// What a read or a Load overwrites stays unusable while it waits or runs: the Configuration
+// What a read or a Load overwrites stays unusable while it waits or runs, and what a write of
+// the whole page carries while that runs: the Configuration
 // page's setting groups, the RPM-dependence table, the calibration chart, the buttons that
 // set values at once (Default, the influence factors' Clear and Default) and Transmit.
 #include <utility>
@@ -12,8 +13,10 @@
 bool Read_In_Progress()
 {
     // Once connected, the connect script reads every block; the loader's end does it again;
-    // a Load waiting for the poll fills the page from its file.
-    return Connected && Request_State.Page_Fill_Ahead();
+    // a Load waiting for the poll fills the page from its file. A write of the whole page
+    // carries what the page showed when it was built: a step made meanwhile would reach
+    // the car file saved after it, and not the controller.
+    return Connected && (Request_State.Page_Fill_Ahead() || Request_State.Page_Going);
 }
 
 std::vector<TControl*> TForm_KardunGAS::Read_Locked_Controls() const

@@ -490,7 +490,7 @@ bool Load_CFG_File() {
   Car_File_State = 0;
   // The page shows the file now, which the controller has not taken unless it holds the same.
   if (groups.Configuration && !(page_was_controllers && Page_Controller_Values() == controller_values))
-    Request_State.Page_Unsent = true;
+    Request_State.Page_Changed();
   return true;
 }
 

@@ -322,6 +322,7 @@ void Send_Write_Announce()
 void Prepare_CFG_Write()
 {
     Request_State.Page_Going = true;
+    Call_Hook(Protocol_Hooks.Page_Guard_Refresh);
     int count = Call_Hook(Protocol_Hooks.Build_Full_List);
     Write_Frame_Length = List_Write_Length(count);
 }

@@ -53,6 +53,8 @@ struct Protocol_Hooks_Class {
     std::function<bool()> Auto_Save_Held;
     // The link buttons of the main window.
     std::function<void(bool enabled)> Enable_Link_Buttons;
+    // A write of the whole page has started or ended: the page's values follow it.
+    std::function<void()> Page_Guard_Refresh;
     // Port search: its window is shown; switch to the next port (resets Probe_Count).
     std::function<bool()> Port_Search_On;
     std::function<void()> Open_Next_Port;

@@ -87,6 +87,13 @@ public:
     // controller holds. A whole configuration read or written makes the two one again.
     bool Page_Unsent = false;
     bool Page_Going = false;         // the running write carries the page's whole configuration
+    // The page took a change the controller has not: a whole write that is going carries
+    // the page as it was, so its end does not make the two one.
+    void Page_Changed()
+    {
+        Page_Unsent = true;
+        Page_Going = false;
+    }
 
 private:
     std::vector<Request_Entry> Queue;   // behind Current_Code, in the order asked

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "data/Call_Hook.h"
 #include "data/Conversions.h"
 #include "data/Settings.h"
 #include "language/Language.h"
@@ -221,9 +222,11 @@ void Show_Transmission_Status()
     // Taking the text out shows what else is queued, or hides the line when nothing is.
     Remove_Status_Message(Language_Text(Transmission_Text_Key));
     // A write of the whole configuration has ended: the controller holds the page.
-    if (Request_State.Page_Going)
+    if (Request_State.Page_Going) {
         Request_State.Page_Unsent = false;
-    Request_State.Page_Going = false;
+        Request_State.Page_Going = false;
+        Call_Hook(Protocol_Hooks.Page_Guard_Refresh);
+    }
 }
 
 bool Write_Request_Refused(uint8_t request)

@@ -236,7 +236,7 @@ int32_t File_RPM(const std::string& Path)
     const size_t At = Read_Text_File(Path, Text) ? Text.find(Key) : std::string::npos;
     return At == std::string::npos ? 0 : std::atoi(Text.c_str() + At + Key.size());
 }
-constexpr uint8_t Control = 0x23, Service_Time_Write = 0x36;
+constexpr uint8_t Control = 0x23, Letter_List = 0x2F, Service_Time_Write = 0x36;
 struct Car_File_Row {
     const char* Name;
     TButton* (*Button)(TForm_KardunGAS*);   // sends a frame that carries none of the page's values
@@ -286,6 +286,34 @@ TEST_P(Car_File_Kept, TheCarFileSavedAfterAFrameHoldsWhatTheControllerHolds)
 }
 INSTANTIATE_TEST_SUITE_P(Rows, Car_File_Kept, ::testing::ValuesIn(Car_File_Rows),
                          [](const auto& I) { return std::string(I.param.Name); });
+
+// A step made while Transmit writes the page whole would be on the page but not in the
+// controller, and the car file saved after the write would take it: the page's values are
+// not usable while the write runs, and the car file then holds what the controller took.
+TEST_F(Pending_Data, ThePageIsNotUsableWhileTransmitWritesItWhole)
+{
+    ASSERT_NO_FATAL_FAILURE(Connect(false));
+    Emu.Set_Car_Number({'C', 'A', 'R', '1', 0, 0, 0, 0});
+    Start_Read(0);
+    ASSERT_TRUE(Read_Ended());
+    const std::string Car_File = Settings.CFG_File_Path + "/CAR1.cfg";
+    ASSERT_TRUE(Pump_Until([&] { return File_RPM(Car_File) == Start_RPM; }, 5000)) << "the read is not in the car file";
+    TUpDown* RPM = F->PG_RPM.UpDown;
+    Click_Up(RPM);
+    const int32_t Sent = RPM->Position();
+    Emu.Set_Reply_Delay(Late_Reply_Ms);
+    Click(F->Button_CFG_Transmitt);
+    // The letters have gone; the table's chunks follow.
+    ASSERT_TRUE(Wait_Command(Letter_List, 1, 10000));
+    EXPECT_FALSE(Usable(RPM));
+    EXPECT_FALSE(Usable(F->Button_CFG_Transmitt));
+    Click_Up(RPM);
+    ASSERT_TRUE(Pump_Until([&] { return Usable(RPM); }, 15000));
+    ASSERT_TRUE(Wait_Command(Live, Count_Of(Live) + 2, 10000));
+    EXPECT_EQ(RPM->Position(), Sent);
+    EXPECT_EQ(Controller_RPM(), Sent);
+    EXPECT_EQ(File_RPM(Car_File), Sent);
+}
 
 // The car's own file loaded: when it holds what the controller holds, the page is still the
 // controller's and the car file takes a step sent at once; when it holds a value the
