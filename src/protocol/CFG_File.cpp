@@ -253,7 +253,8 @@ std::string CFG_File_Full_Path() { return Settings.CFG_File_Path + "/" + Setting
 
 bool CFG_Auto_Save_Due() {
   const std::string& name = Settings.CFG_File_Name;
-  return Request_State.Car_Number_Read && !Request_State.Page_Unsent && CFG_File_Named && CFG_File_Name_Valid(name) &&
+  return Request_State.Car_Number_Read && !Request_State.Page_Unsent && CLB_Page_Held() && CFG_File_Named &&
+         CFG_File_Name_Valid(name) &&
          Strip_Extension(name) == Configuration.Car_Number;
 }
 

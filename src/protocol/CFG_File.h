@@ -43,7 +43,9 @@ std::string CFG_File_Full_Path();
 // number names it (CFG_File_Named, a valid name) and that number is the one the controller
 // holds (Configuration.Car_Number, read from it in this connection, or going to it with the
 // configuration). A file named by a number only typed, chosen for another car, or of the
-// controller before a link loss, is written only by an explicit save.
+// controller before a link loss, is written only by an explicit save. Nor while the page
+// holds what the controller does not: a change kept for Transmit, a file loaded, curves
+// shaped or set to their defaults and not yet written.
 bool CFG_Auto_Save_Due();
 
 // The page on which Save and Load were started decides the groups when neither a car

@@ -12,6 +12,7 @@
 #include "protocol/Frames.h"
 #include "protocol/Ident.h"
 #include "protocol/Protocol_Hooks.h"
+#include "protocol/Request_State.h"
 #include "protocol/Script.h"
 
 CLB_Codec_Hooks_Class CLB_Codec_Hooks;
@@ -124,6 +125,14 @@ void Report_Short_Reply() {
   Call_Hook(Protocol_Hooks.Show_Message, Message_Type::Language_Key, "Error_CLB_Receiv", clRed);
 }
 
+// The curve of a wire slot as it stands now.
+Curve_Held Held_Of(const Curve_Wire& wire) {
+  const CLB_Curve& curve = CLB_Curve_Of(wire.Id);
+  return {curve.In, curve.Out, true};
+}
+
+std::size_t Slot_Of(const Curve_Wire& wire) { return static_cast<std::size_t>(wire.Id); }
+
 // Decodes `count` curves of the table from the first wire index, each only when its bytes
 // lie inside the block.
 void Decode_Block(int first, int count, uint8_t block_length) {
@@ -135,7 +144,9 @@ void Decode_Block(int first, int count, uint8_t block_length) {
       short_reply = true;
       continue;
     }
-    Decode(Wire_Of_Code[first + j], Data_Start + static_cast<std::size_t>(j * Curve_Bytes));
+    const Curve_Wire& wire = Wire_Of_Code[first + j];
+    Decode(wire, Data_Start + static_cast<std::size_t>(j * Curve_Bytes));
+    Request_State.Curves_Held[Slot_Of(wire)] = Held_Of(wire);
   }
   if (short_reply) Report_Short_Reply();
 }
@@ -187,7 +198,19 @@ void Calc_CLB_K_TPS_VAC() {
 void Encode_CLB_Sub_Block(uint8_t code) {
   if (code < Code_Gas || code > Code_VAC) return;
   Begin_Frame(code);
-  Encode(Wire_Of_Code[code - Code_Gas]);
+  const Curve_Wire& wire = Wire_Of_Code[code - Code_Gas];
+  Encode(wire);
+  Request_State.Curves_Sending[Slot_Of(wire)] = Held_Of(wire);
+}
+
+bool CLB_Page_Held() {
+  const int count = Has_VAC() ? CLB_Curve_Count : CLB_Curve_Count - 1;
+  for (int i = 0; i < count; ++i) {
+    const Curve_Held& held = Request_State.Curves_Held[static_cast<std::size_t>(i)];
+    const Curve_Held shown = Held_Of(Wire_Of_Code[i]);
+    if (!held.Known || held.In != shown.In || held.Out != shown.Out) return false;
+  }
+  return true;
 }
 
 void Receiv_CLB_Gas_RPM() {

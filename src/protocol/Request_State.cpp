@@ -185,6 +185,14 @@ bool Request_State_Class::Page_Fill_Ahead() const
            Running_Kind == Script_Kind::Loader || Read_Back_Waiting() || Waiting(Request_Load);
 }
 
+void Request_State_Class::Write_Ended()
+{
+    for (std::size_t i = 0; i < Curves_Sending.size(); ++i)
+        if (Curves_Sending[i].Known)
+            Curves_Held[i] = Curves_Sending[i];
+    Curves_Sending = {};
+}
+
 void Request_State_Class::Link_Lost()
 {
     Running_Kind = Script_Kind::None;
@@ -192,4 +200,6 @@ void Request_State_Class::Link_Lost()
     Car_Save_Pending = false;
     Car_Number_Read = false;
     Page_Going = false;
+    Curves_Held = {};
+    Curves_Sending = {};
 }

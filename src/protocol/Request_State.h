@@ -4,15 +4,26 @@
 // program; a test may construct its own. User-interface thread only.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
 
+#include "data/Calibration.h"
+
 // What a script is, said where it is loaded. A read, a write, the loader entry and the
 // connect script (which reads every block) are never cut by a request: it waits for the
 // main poll's check point.
 enum class Script_Kind : uint8_t { None, Poll, Connect, Read, Write, Loader, Other };
+
+// A calibration curve's points as the controller holds them; Known once read or written in
+// this connection.
+struct Curve_Held {
+    std::array<int32_t, CLB_Points> In{}, Out{};
+    bool Known = false;
+};
+using Curves_Held_Set = std::array<Curve_Held, CLB_Curve_Count>;
 
 // A file chosen by Save or Load: its folder and name, and for a load the whole path it
 // reads (a history copy is read from where it lies, and saved later to its car's file).
@@ -87,6 +98,13 @@ public:
     // controller holds. A whole configuration read or written makes the two one again.
     bool Page_Unsent = false;
     bool Page_Going = false;         // the running write carries the page's whole configuration
+    // The curves the controller holds (by curve, in wire order), and those the running write
+    // encoded: they become the controller's when that write ends (Write_Ended). The car
+    // file takes the page's curves only while they are these.
+    Curves_Held_Set Curves_Held{};
+    Curves_Held_Set Curves_Sending{};
+    // A write has ended whole: what it encoded is the controller's.
+    void Write_Ended();
     // The page took a change the controller has not: a whole write that is going carries
     // the page as it was, so its end does not make the two one.
     void Page_Changed()

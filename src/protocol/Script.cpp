@@ -599,6 +599,9 @@ void Script_Write_Car()
 
 void Script_Write_All()
 {
+    // The page goes whole, the table first: from now on it is not to be edited.
+    Request_State.Page_Going = true;
+    Call_Hook(Protocol_Hooks.Page_Guard_Refresh);
     Load_Script(Script_Kind::Write, {209, 7, 69, 68, 48, 71, 208, -4, 202, 7, 45, 48, 51, 46, 48, 52, 91, 44, 48, 50,
                  56, 5, 0});
 }

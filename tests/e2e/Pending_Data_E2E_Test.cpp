@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <string>
 
+#include "data/Calibration.h"
 #include "data/Conversions.h"
 #include "data/Key_File.h"
 #include "data/Settings.h"
@@ -34,6 +35,16 @@ bool Usable(const TControl* C) { return C->Showing(); }
 void Click(TControl* C) { QTest::mouseClick(C->Widget(), Qt::LeftButton); }
 void Click_Up(TUpDown* U) { QTest::mouseClick(U->Widget()->findChildren<QToolButton*>().front(), Qt::LeftButton); }
 
+// The number a key file holds for a key; 0 when it holds none.
+int32_t File_Number(const std::string& Path, const std::string& Name)
+{
+    std::string Text;
+    const std::string Key = Key_File_Pad_Key(Name);
+    const size_t At = Read_Text_File(Path, Text) ? Text.find(Key) : std::string::npos;
+    return At == std::string::npos ? 0 : std::atoi(Text.c_str() + At + Key.size());
+}
+int32_t File_RPM(const std::string& Path) { return File_Number(Path, "PG_RPM"); }
+
 class Pending_Data : public Emulator_Window_Fixture {
 protected:
     // Connected with the controller at Start_RPM, the page showing it (group 2).
@@ -54,6 +65,17 @@ protected:
         Start_Read(0);
         ASSERT_TRUE(Read_Ended());
         ASSERT_EQ(F->PG_RPM.UpDown->Position(), Start_RPM);
+    }
+    // Connected as by Connect, the controller holding car number CAR1, whose car file
+    // (Car_File) the read has saved.
+    void Connect_With_Car_File(bool Send_Now)
+    {
+        ASSERT_NO_FATAL_FAILURE(Connect(Send_Now));
+        Emu.Set_Car_Number({'C', 'A', 'R', '1', 0, 0, 0, 0});
+        Start_Read(0);
+        ASSERT_TRUE(Read_Ended());
+        Car_File = Settings.CFG_File_Path + "/CAR1.cfg";
+        ASSERT_TRUE(Pump_Until([&] { return File_RPM(Car_File) == Start_RPM; }, 5000)) << "the read is not in the car file";
     }
     int32_t Controller_RPM() const
     {
@@ -76,6 +98,7 @@ protected:
         }, 30000);
     }
     TForm_KardunGAS* F = nullptr;
+    std::string Car_File;
 };
 
 // ---------------------------------------------------------------- an action inside a read
@@ -228,15 +251,8 @@ INSTANTIATE_TEST_SUITE_P(Rows, Read_End, ::testing::ValuesIn(End_Rows),
 
 // ---------------------------------------------------------------- the car file
 
-// The engine speed a key file holds; 0 when it holds none.
-int32_t File_RPM(const std::string& Path)
-{
-    std::string Text;
-    const std::string Key = Key_File_Pad_Key("PG_RPM");
-    const size_t At = Read_Text_File(Path, Text) ? Text.find(Key) : std::string::npos;
-    return At == std::string::npos ? 0 : std::atoi(Text.c_str() + At + Key.size());
-}
-constexpr uint8_t Control = 0x23, Letter_List = 0x2F, Service_Time_Write = 0x36;
+constexpr uint8_t Control = 0x23, Letter_List = 0x2F, Table_Chunk_Write = 0x33, Service_Time_Write = 0x36;
+constexpr size_t Table_Group_Index = 10;   // the setting group of the RPM-dependence table
 struct Car_File_Row {
     const char* Name;
     TButton* (*Button)(TForm_KardunGAS*);   // sends a frame that carries none of the page's values
@@ -255,12 +271,7 @@ class Car_File_Kept : public Pending_Data, public ::testing::WithParamInterface<
 TEST_P(Car_File_Kept, TheCarFileSavedAfterAFrameHoldsWhatTheControllerHolds)
 {
     const Car_File_Row& R = GetParam();
-    ASSERT_NO_FATAL_FAILURE(Connect(R.Send_Now));
-    Emu.Set_Car_Number({'C', 'A', 'R', '1', 0, 0, 0, 0});
-    Start_Read(0);
-    ASSERT_TRUE(Read_Ended());
-    const std::string Car_File = Settings.CFG_File_Path + "/CAR1.cfg";
-    ASSERT_TRUE(Pump_Until([&] { return File_RPM(Car_File) == Start_RPM; }, 5000)) << "the read is not in the car file";
+    ASSERT_NO_FATAL_FAILURE(Connect_With_Car_File(R.Send_Now));
     Click_Up(F->PG_RPM.UpDown);
     const int32_t Kept = F->PG_RPM.UpDown->Position();
     ASSERT_NE(Kept, Start_RPM);
@@ -289,22 +300,40 @@ INSTANTIATE_TEST_SUITE_P(Rows, Car_File_Kept, ::testing::ValuesIn(Car_File_Rows)
 
 // A step made while Transmit writes the page whole would be on the page but not in the
 // controller, and the car file saved after the write would take it: the page's values are
-// not usable while the write runs, and the car file then holds what the controller took.
-TEST_F(Pending_Data, ThePageIsNotUsableWhileTransmitWritesItWhole)
+// not usable from the write's first frame (the table's, when a cell was edited) to its end,
+// and the car file then holds what the controller took.
+struct Write_Row {
+    const char* Name;
+    bool Cell_Edited;   // the table goes first
+    uint8_t Seen;       // the frame of the write after which the step is tried
+};
+const Write_Row Write_Rows[] = {
+    {"AfterItsLetters", false, Letter_List},
+    {"WhileItsTableGoes", true, Table_Chunk_Write},
+};
+class Edit_During_Write : public Pending_Data, public ::testing::WithParamInterface<Write_Row> {};
+
+TEST_P(Edit_During_Write, ThePageIsNotUsableWhileTransmitWritesItWhole)
 {
-    ASSERT_NO_FATAL_FAILURE(Connect(false));
-    Emu.Set_Car_Number({'C', 'A', 'R', '1', 0, 0, 0, 0});
-    Start_Read(0);
-    ASSERT_TRUE(Read_Ended());
-    const std::string Car_File = Settings.CFG_File_Path + "/CAR1.cfg";
-    ASSERT_TRUE(Pump_Until([&] { return File_RPM(Car_File) == Start_RPM; }, 5000)) << "the read is not in the car file";
+    const Write_Row& R = GetParam();
+    ASSERT_NO_FATAL_FAILURE(Connect_With_Car_File(false));
+    if (R.Cell_Edited) {
+        TLabel* Table_Group = F->Options_Label[Table_Group_Index];
+        Table_Group->OnClick(Table_Group);
+        F->Grid_RPM->Selection(TRect{1, 1, 1, 1});
+        QTest::keyClick(F->Grid_RPM->Widget(), Qt::Key_Return);
+        ASSERT_TRUE(Usable(F->Edit_CFG_Depend));
+        F->Edit_CFG_Depend->SelectAll();
+        QTest::keyClicks(F->Edit_CFG_Depend->Widget(), "1.37");
+        QTest::keyClick(F->Edit_CFG_Depend->Widget(), Qt::Key_Return);
+        F->Options_Select(2);
+    }
     TUpDown* RPM = F->PG_RPM.UpDown;
     Click_Up(RPM);
     const int32_t Sent = RPM->Position();
     Emu.Set_Reply_Delay(Late_Reply_Ms);
     Click(F->Button_CFG_Transmitt);
-    // The letters have gone; the table's chunks follow.
-    ASSERT_TRUE(Wait_Command(Letter_List, 1, 10000));
+    ASSERT_TRUE(Wait_Command(R.Seen, 1, 10000));
     EXPECT_FALSE(Usable(RPM));
     EXPECT_FALSE(Usable(F->Button_CFG_Transmitt));
     Click_Up(RPM);
@@ -314,6 +343,52 @@ TEST_F(Pending_Data, ThePageIsNotUsableWhileTransmitWritesItWhole)
     EXPECT_EQ(Controller_RPM(), Sent);
     EXPECT_EQ(File_RPM(Car_File), Sent);
 }
+INSTANTIATE_TEST_SUITE_P(Rows, Edit_During_Write, ::testing::ValuesIn(Write_Rows),
+                         [](const auto& I) { return std::string(I.param.Name); });
+
+// Curves changed on the page and not written are not the controller's: the car file saved
+// after a frame keeps the controller's curves until the calibration's Transmit writes them.
+enum class Curve_Edit { Dragged, Defaults };
+struct Curve_Row {
+    const char* Name;
+    Curve_Edit How;
+};
+const Curve_Row Curve_Rows[] = {
+    {"APointDragged", Curve_Edit::Dragged},
+    {"TheDefaults", Curve_Edit::Defaults},
+};
+class Curves_Kept : public Pending_Data, public ::testing::WithParamInterface<Curve_Row> {};
+
+TEST_P(Curves_Kept, TheCarFileTakesCurvesOnlyOnceTheControllerHasThem)
+{
+    ASSERT_NO_FATAL_FAILURE(Connect_With_Car_File(false));
+    const int32_t Held = CLB_Gas.Out[4];
+    ASSERT_EQ(File_Number(Car_File, "Gas_Point_4"), Held);
+    F->PageControl_KardunGAS->ActivePageIndex(2);
+    if (GetParam().How == Curve_Edit::Defaults) {
+        Click(F->Button_CLB_Default);
+    } else {
+        F->CheckBox_CLB_Diagram_RPM->Checked(true);
+        F->CheckBox_CLB_Diagram_Gas->Checked(true);
+        using Axis = Main_Form_Calibration;
+        const int X = 30 + F->CLB_Px(Axis::X_Axis::Input, CLB_Gas.In[4]);
+        const int Y = 20 + F->CLB_Py(Axis::Y_Axis::Gas, CLB_Gas.Out[4]);
+        F->Image_CLB->OnMouseDown(F->Image_CLB, TMouseButton::Left, 0, X, Y);
+        F->Image_CLB->OnMouseMove(F->Image_CLB, 0, X, Y - 40);
+        F->Image_CLB->OnMouseUp(F->Image_CLB, TMouseButton::Left, 0, X, Y - 40);
+    }
+    const int32_t Shaped = CLB_Gas.Out[4];
+    ASSERT_NE(Shaped, Held) << "the page's curve did not change";
+    Click(F->Button_WorkMode);
+    ASSERT_TRUE(Wait_Command(Control, 1, 10000));
+    ASSERT_TRUE(Wait_Command(Live, Count_Of(Live) + 2, 10000));
+    EXPECT_EQ(File_Number(Car_File, "Gas_Point_4"), Held) << "the car file took a curve the controller never got";
+    ui::Answer_Next_Dialog(mrYes);
+    Click(F->Button_CLB_Transmitt);
+    EXPECT_TRUE(Pump_Until([&] { return File_Number(Car_File, "Gas_Point_4") == Shaped; }, 10000));
+}
+INSTANTIATE_TEST_SUITE_P(Rows, Curves_Kept, ::testing::ValuesIn(Curve_Rows),
+                         [](const auto& I) { return std::string(I.param.Name); });
 
 // The car's own file loaded: when it holds what the controller holds, the page is still the
 // controller's and the car file takes a step sent at once; when it holds a value the
@@ -331,12 +406,7 @@ class Own_File_Loaded : public Pending_Data, public ::testing::WithParamInterfac
 TEST_P(Own_File_Loaded, AStepSentAtOnceReachesTheCarFileOnlyWhileThePageIsTheControllers)
 {
     const Own_File_Row& R = GetParam();
-    ASSERT_NO_FATAL_FAILURE(Connect(true));
-    Emu.Set_Car_Number({'C', 'A', 'R', '1', 0, 0, 0, 0});
-    Start_Read(0);
-    ASSERT_TRUE(Read_Ended());
-    const std::string Car_File = Settings.CFG_File_Path + "/CAR1.cfg";
-    ASSERT_TRUE(Pump_Until([&] { return File_RPM(Car_File) == Start_RPM; }, 5000)) << "the read is not in the car file";
+    ASSERT_NO_FATAL_FAILURE(Connect_With_Car_File(true));
     if (R.File_Delay) {
         ASSERT_TRUE(Set_Key_In_File(Car_File, "PG_Delay", std::to_string(R.File_Delay), ""));
     }

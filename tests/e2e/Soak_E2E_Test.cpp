@@ -495,14 +495,16 @@ protected:
     }
 
     // The car file of the controller on the port holds its engine speed whenever the page
-    // names that file (the car number field: where the page's saves go). While the page
-    // names another file, a change sent at once reaches the controller and no car file (the
-    // page is another file's then). The car file of a controller that is away is not
-    // touched until it comes back.
+    // names that file (the car number field: where the page's saves go) and shows what the
+    // controller holds. While the page names another file, a change sent at once reaches
+    // the controller and no car file (the page is another file's then); while it shows a
+    // file loaded that the controller does not hold, the car file waits for the next read
+    // or Transmit. The car file of a controller that is away is not touched until it comes
+    // back.
     void Check_Car_Files(std::vector<std::string>& Found)
     {
         const std::string Car = Car_Of(Emu.Store());
-        if (!Car.empty() && Connected && Main()->Edit_Car_Num->Text() == Car &&
+        if (!Car.empty() && Connected && Main()->Edit_Car_Num->Text() == Car && !Request_State.Page_Unsent &&
             std::filesystem::exists(Car_File(Car))) {
             const std::string Value = Key_Value(File_Text(Car_File(Car)), "PG_RPM");
             const double Held = Held_RPM(Emu.Store());

@@ -378,6 +378,7 @@ TEST_F(CFG_File_Test, TheAutomaticSaveIsDueOnlyForTheFileOfTheControllersCar) {
     bool Named;
     bool Due;
     bool Read_Now = true;     // the number was read in this connection
+    bool Curves_Held = true;  // the page's curves are the controller's
   };
   const Row rows[] = {
       {"AB1.cfg", "AB1", true, true},
@@ -388,6 +389,7 @@ TEST_F(CFG_File_Test, TheAutomaticSaveIsDueOnlyForTheFileOfTheControllersCar) {
       {"ab1.cfg", "AB1", true, false},    // another file where letter cases count
       {"x\x01.cfg", "x\x01", true, false},
       {"AB1.cfg", "AB1", true, false, false},   // the number of the controller before a link loss
+      {"AB1.cfg", "AB1", true, false, true, false},   // a curve shaped on the page, not written
   };
   CFG_Data_Init();
   for (const Row& row : rows) {
@@ -396,6 +398,11 @@ TEST_F(CFG_File_Test, TheAutomaticSaveIsDueOnlyForTheFileOfTheControllersCar) {
     Configuration.Car_Number = row.Car_Number;
     CFG_File_Named = row.Named;
     Request_State.Car_Number_Read = row.Read_Now;
+    for (int i = 0; i < CLB_Curve_Count; ++i) {
+      const CLB_Curve& curve = CLB_Curve_Of(static_cast<CLB_Curve_Id>(i));
+      Request_State.Curves_Held[static_cast<size_t>(i)] = {curve.In, curve.Out, true};
+    }
+    if (!row.Curves_Held) ++Request_State.Curves_Held[0].Out[4];
     EXPECT_EQ(Protocol_Hooks.Car_File_Auto_Save_Due(), row.Due);
   }
 }
