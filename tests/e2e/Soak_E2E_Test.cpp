@@ -44,6 +44,7 @@
 #include "emulator/Emulator.h"
 #include "language/Language.h"
 #include "platform/ui/Runtime.h"
+#include "protocol/Request_Codes.h"
 #include "protocol/Request_State.h"
 #include "protocol/Status_Queue.h"
 #include "windows/Loader_Window.h"
@@ -376,11 +377,12 @@ protected:
             return Polls_At_End(Loader_Poll) >= Settle_Polls;
         // The send-now delay and the table's turn after it are part of the asking. The connect
         // script polls the live data too (and a spoiled reply is asked again): only the main
-        // poll's script is idle, with no request waiting for its check point (a poll whose
-        // reply was lost puts it off).
+        // poll's script is idle, with no request current or waiting for its check point (polls
+        // whose replies were lost or spoiled put it off, however many of them went).
         return Connected && Polls_At_End(Live) >= Settle_Polls && !Main()->Timer_Transmit_Now->Enabled() &&
                !Main()->Timer_Transmit_Save->Enabled() && Request_State.Running_Kind == Script_Kind::Poll &&
-               Request_State.Current_Code == 0;
+               Request_State.Current_Code == 0 && !Request_State.Close_Work_Waiting() &&
+               !Request_State.Read_Back_Waiting() && !Request_State.Waiting(Request_Service_Time_Read);
     }
     TForm_KardunGAS* Main() const { return W->Main; }
 
