@@ -18,7 +18,8 @@ bool Is_File_Request(uint8_t code)
     return code == Request_Save || code == Request_Load;
 }
 
-// Whether a request asked while `waiting` waits takes its place.
+// Whether a request asked while `waiting` waits takes its place (a Save or Load: the same
+// action on the same file).
 bool Same_Request(const Request_Entry& waiting, const Request_Entry& asked)
 {
     if (waiting.Target != asked.Target)
@@ -71,19 +72,31 @@ bool Request_State_Class::Ask(uint8_t code, Request_Target target, const CFG_Fil
     if (code == 0)
         return false;
     const Request_Entry Asked{code, target, Is_File_Request(code) ? file : CFG_File_Choice{}};
-    if (target == Request_Target::Sequencer && Current_Code != 0 &&
-        Same_Request({Current_Code, Request_Target::Sequencer, Current_File}, Asked)) {
+    const bool For_Loader = target == Request_Target::Loader;
+    // The sequencer's waiting requests run in the order asked, and a Save or Load between
+    // two requests keeps its place between them: a request merges only with one asked
+    // after the last waiting file action (that action included), and a file action only
+    // with the request asked last. Merged further back, a second Save of a file would be
+    // written before a Load asked between the two, or a second read would run before it.
+    auto From = Queue.begin();
+    bool Current_Open = !For_Loader && Current_Code != 0;
+    if (!For_Loader)
+        for (auto It = Queue.begin(); It != Queue.end(); ++It)
+            if (For_Sequencer(*It) && (Is_File_Request(It->Code) || Is_File_Request(code))) {
+                From = It;
+                Current_Open = false;
+            }
+    if (Current_Open && Same_Request({Current_Code, Request_Target::Sequencer, Current_File}, Asked)) {
         Current_Code = code;
         return true;
     }
-    for (Request_Entry& E : Queue) {
-        if (Same_Request(E, Asked)) {
-            E = Asked;
+    for (auto It = From; It != Queue.end(); ++It) {
+        if (Same_Request(*It, Asked)) {
+            *It = Asked;
             return true;
         }
     }
-    if (target == Request_Target::Sequencer && Current_Code == 0 &&
-        std::none_of(Queue.begin(), Queue.end(), For_Sequencer)) {
+    if (!For_Loader && Current_Code == 0 && std::none_of(Queue.begin(), Queue.end(), For_Sequencer)) {
         Current_Code = code;
         Current_File = Asked.File;
         return true;

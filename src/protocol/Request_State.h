@@ -47,11 +47,14 @@ public:
     // Asks for a request (a code of protocol/Request_Codes.h, a parameter letter 'A'..'t',
     // or a loader code with Target Loader). A sequencer request with nothing waiting becomes
     // Current_Code at once; otherwise it waits behind, in the order asked. The same code
-    // asked again while it waits stays one request (a Save or Load only for the same file:
-    // each file action keeps its own file); a forcing or control request (6, 7, 8) takes
-    // the place of a waiting one, only the injectors' latest state counts; the car number's
-    // write (17) takes the place of a waiting whole configuration's (2), which it ends
-    // with. Returns false, asking nothing, for code 0 and when Max_Waiting wait already.
+    // asked again while it waits stays one request; a forcing or control request (6, 7, 8)
+    // takes the place of a waiting one, only the injectors' latest state counts; the car
+    // number's write (17) takes the place of a waiting whole configuration's (2), which it
+    // ends with. A waiting Save or Load keeps its place between the requests asked before
+    // and after it: nothing asked after it merges with a request waiting before it, and a
+    // Save or Load merges only with the request asked last, when that is the same action
+    // on the same file. Returns false, asking nothing, for code 0 and when Max_Waiting
+    // wait already.
     bool Ask(uint8_t code, Request_Target target = Request_Target::Sequencer, const CFG_File_Choice& file = {});
     // Whether a request waits (current or behind it).
     bool Waiting(uint8_t code, Request_Target target = Request_Target::Sequencer) const;
