@@ -1,9 +1,12 @@
 // The main window's keyboard map: with key preview on, the window sees every key before
 // the focused control. One key press does one thing: a key the focused control takes
 // itself is left to it, and a key the map acted on goes no further. The map is of single
-// keys (Shift alone included): a key held with Ctrl, Alt or the system key is an editing
-// or system shortcut (Ctrl+A, Ctrl+C, Alt+F4) and must never force an injector or switch
-// the fuel, so it goes on to the focused control and the toolkit untouched.
+// keys (Shift alone included): a key held with Ctrl, Alt or the system key is no key of the
+// map, so that an editing or system shortcut (Ctrl+A, Ctrl+C, Alt+F4) never forces an
+// injector or switches the fuel; it goes on to the focused control and the toolkit
+// untouched. The toolkit keeps the accelerators of captions: Alt with a caption's marked
+// letter clicks that button in the active window, so Alt+M switches the work mode as M
+// does ("&Mode"), and on the Settings page Alt+D, Alt+L and Alt+S act as its buttons.
 #include <cstdint>
 #include <string>
 

@@ -1,7 +1,9 @@
 // Keys on the real link: Z forces injector 1, Z again releases it, M asks for the next work
 // mode; F10 closes the window, whose settings are written once, when it goes. A key held
 // with Ctrl, Alt or the system key is a shortcut: nothing leaves for it, whatever control
-// has the focus, while Shift alone leaves a key as it is.
+// has the focus, but for Alt+M, the accelerator of the "&Mode" button, which switches the
+// work mode as M does; Shift alone leaves a key as it is. The keys go to the active window,
+// as on a desktop: only there do the toolkit's accelerators act.
 #include <gtest/gtest.h>
 
 #include <QTest>
@@ -68,6 +70,10 @@ TEST_F(Keyboard_E2E, ShortcutsSendNothingWhateverHasTheFocusAndShiftedKeysAct)
     // Ctrl+S would ask for a file: a dialog is a failure here, not a hang.
     ui::Hooks.On_Unexpected_Dialog = [](const std::string& What) { ADD_FAILURE() << What; };
     TForm_KardunGAS* F = Main();
+    // The window the technician types into is shown and active (the offscreen platform
+    // activates a window that is shown).
+    F->Show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(F->Widget()));
     QTest::keyClick(F->Widget(), Qt::Key_F2);
     ASSERT_EQ(F->PageControl_KardunGAS->ActivePageIndex(), 1);
     ASSERT_FALSE(F->Injection_Bars.empty());
@@ -90,7 +96,7 @@ TEST_F(Keyboard_E2E, ShortcutsSendNothingWhateverHasTheFocusAndShiftedKeysAct)
         {Ctrl, Qt::Key_S, Idle_RPM, {}},          {Ctrl, Qt::Key_R, Bar, {}},
         {Ctrl, Qt::Key_T, Page, {}},              {Alt, Qt::Key_T, Bar, {}},
         {Ctrl | Shift, Qt::Key_Z, Idle_RPM, {}},  {Ctrl | Qt::KeypadModifier, Qt::Key_Asterisk, Page, {}},
-        {Alt, Qt::Key_A, Bar, {}},                {Alt, Qt::Key_M, Page, {}},
+        {Alt, Qt::Key_A, Bar, {}},                {Alt, Qt::Key_M, Page, {{0x00, 0x02}}},
         {Alt, Qt::Key_R, Idle_RPM, {}},           {System, Qt::Key_A, Idle_RPM, {}},
         {System, Qt::Key_N, Bar, {}},             {System, Qt::Key_R, Page, {}},
         // Shift alone and plain keys act as ever.
@@ -101,6 +107,7 @@ TEST_F(Keyboard_E2E, ShortcutsSendNothingWhateverHasTheFocusAndShiftedKeysAct)
     for (const Row& R : Rows) {
         SCOPED_TRACE(QKeySequence(QKeyCombination(R.Mods, R.Key)).toString().toStdString() + " to " +
                      R.To->Name());
+        ASSERT_TRUE(F->Widget()->isActiveWindow());
         Emu.Clear_Log();
         R.To->SetFocus();
         QTest::keyClick(R.To->Widget(), R.Key, R.Mods);
