@@ -88,28 +88,34 @@ const std::vector<int16_t>* Load_Temperature_Table() {
   return &c.table;
 }
 
+}  // namespace
+
+std::string Temperature_Table_Trouble() {
+  // Missing, unreadable or too short. The last two have no text in the built-in table; a
+  // language file may give them one.
+  struct Trouble {
+    const char* key;
+    const char* english;
+  };
+  const Trouble trouble_of =
+      Temperature_Table_State == Table_State::Short        ? Trouble{"Error_File_Short", "file is too short"}
+      : Temperature_Table_State == Table_State::Unreadable ? Trouble{"Error_File_not_read", "file cannot be read"}
+                                                           : Trouble{"Error_File_not_found", ""};
+  std::string trouble = trouble_of.english, temperature;
+  Language_Text_Menu(trouble_of.key, trouble);
+  Language_Text_Menu("Error_Temperature", temperature);
+  return Temperature_File_Name + " " + trouble + " " + temperature;
+}
+
+namespace {
+
 // The message and display switch of a lost or returned table; true when it can be used.
 bool Temperature_Table_Check(bool opened) {
   if (!opened) {
     if (Temperature_File_Found) {
       Temperature_File_Found = false;
       Call_Hook(Temperature_Hooks.Show_Displays, false);
-      if (Temperature_Hooks.Report) {
-        // Say what is wrong with the table: missing, unreadable or too short. The last two
-        // have no text in the built-in table; a language file may give them one.
-        struct Trouble {
-          const char* key;
-          const char* english;
-        };
-        const Trouble trouble_of =
-            Temperature_Table_State == Table_State::Short        ? Trouble{"Error_File_Short", "file is too short"}
-            : Temperature_Table_State == Table_State::Unreadable ? Trouble{"Error_File_not_read", "file cannot be read"}
-                                                                 : Trouble{"Error_File_not_found", ""};
-        std::string trouble = trouble_of.english, temperature;
-        Language_Text_Menu(trouble_of.key, trouble);
-        Language_Text_Menu("Error_Temperature", temperature);
-        Temperature_Hooks.Report(Temperature_File_Name + " " + trouble + " " + temperature);
-      }
+      if (Temperature_Hooks.Report) Temperature_Hooks.Report(Temperature_Table_Trouble());
     }
     return false;
   }
@@ -361,6 +367,12 @@ int32_t Pressure_To_Raw(int32_t d, int32_t p) {
 }
 
 Byte_Pair Pressure_To_Bytes(int32_t d, int32_t p) { return Split_Word(Pressure_To_Raw(d, p)); }
+
+int32_t Pressure_Top(int32_t d) {
+  if (d < 1) return 0;
+  const Byte_Pair top = Split_Word(Raw_Max);
+  return Bytes_To_Pressure(top.High, top.Low) / d;
+}
 
 // ---- injector drive ----
 

@@ -61,6 +61,10 @@ int32_t Bytes_To_Pressure(int32_t high, int32_t low);
 // Raw count that reads back as p, p in units of d hundredths (d = 1 or 10).
 int32_t Pressure_To_Raw(int32_t d, int32_t p);
 Byte_Pair Pressure_To_Bytes(int32_t d, int32_t p);
+// The highest pressure, in units of d hundredths (d = 1 or 10), that a 10-bit count reads
+// back as on the current scale (Pressure_1_Bar): a larger value cannot be sent, the count
+// stops at 1023. 0 on an unusable scale or d below 1.
+int32_t Pressure_Top(int32_t d);
 
 // ---- injector drive ----
 void PWM_Duty_Set(int32_t duty_percent);   // GI_Duty from the duty up-down's position
@@ -81,6 +85,9 @@ struct Temperature_Hooks_Class {
 };
 extern Temperature_Hooks_Class Temperature_Hooks;
 
+// What is wrong with the table, as its loss is reported ("KardunGD.dat file not found
+// Temperature ERROR"): for a message about what that loss holds back.
+std::string Temperature_Table_Trouble();
 // Path of the table: Program_Dir / Temperature_File_Name.
 std::string Temperature_File_Path();
 // Temperature_Unknown when the table is missing, unreadable or short; the one report per

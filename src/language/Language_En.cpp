@@ -645,6 +645,7 @@ const English_Pair English_Main_Table[] = {
     {"Error_Errors_Not_Cleared", "Error memory not cleared"},
     {"Error_Loader_Not_Started", "Loader not started"},
     {"Error_CFG_Not_Loaded", "Configuration file not loaded"},
+    {"Error_CFG_Not_Saved", "Configuration file not saved"},
     // A close that waits for the data on their way to the controller
     {"Close_Wait_Transmit", "The program closes when the data are transmitted"},
 };

@@ -6,6 +6,7 @@
 
 #include "data/Car_Search.h"
 #include "data/Configuration.h"
+#include "data/Conversions.h"
 #include "data/Key_File.h"
 #include "data/Message_Types.h"
 #include "data/Settings.h"
@@ -233,9 +234,25 @@ void Main_Form_Configuration::CFG_Transmit_Car_Number()
     const std::string Number = Strip_Extension(Settings.CFG_File_Name);
     if (Configuration.Car_Number == Number)
         return;
+    // A number asked again before the first went replaces it; the controller still holds
+    // the one before both.
+    if (!Request_Waiting(Request_Write_Car))
+        Car_Number_Before_Write = Configuration.Car_Number;
     Configuration.Car_Number = Number;
     Car_File_Status_Show();
     Ask_Request(Request_Write_Car);
+}
+
+void Main_Form_Configuration::Write_Refused_Report(uint8_t Request)
+{
+    // The one refusal: a temperature letter cannot be encoded without the table.
+    Show_Message(Message_Type::Text, Language_Text("Error_Data_Transmitt") + "\n" + Temperature_Table_Trouble(),
+                 clRed);
+    Request_State.Page_Changed();
+    if (Request == Request_Write_Car && Configuration.Car_Number != Car_Number_Before_Write) {
+        Configuration.Car_Number = Car_Number_Before_Write;
+        Car_File_Status_Show();
+    }
 }
 
 void Main_Form_Configuration::Date_Save_Stamp()

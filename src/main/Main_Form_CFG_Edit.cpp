@@ -175,6 +175,23 @@ const CFG_Value_Spec Value_Table[] = {
      Click, false},
 };
 
+// The values the controller takes as 10-bit pressure counts on the MAP sensor's scale, and
+// their unit in hundredths of a bar: their up-downs end at the highest value a count reads
+// back as (Pressure_Top); above it the count would stop at 1023 and read back lower.
+struct Pressure_Value {
+    const char* UpDown;
+    int32_t Divisor;
+};
+constexpr Pressure_Value Pressure_Values[] = {
+    {"UpDown_CFG_PG_Pressure", 10},
+    {"UpDown_CFG_GP_PressDiff_Low", 10},
+    {"UpDown_CFG_GP_PressDiff_High", 10},
+    {"UpDown_CFG_Supp_DiffPress", 1},
+};
+constexpr const char* Pressure_Scale_Text =
+    "The pressure sensor's scale cannot carry these values; each is set to the highest it can:";
+constexpr const char* Pressure_Unit = "bar";
+
 // Step sizes of the R.P.M. sensitivity: 1 below 10, 10 from 10 to 300, 50 above.
 constexpr int Sensitiv_Fine_End = 10;
 constexpr int Sensitiv_Coarse_Start = 300;
@@ -357,7 +374,10 @@ void Main_Form_Configuration::CFG_Value_Store(const CFG_Value_Binding& Row, int3
             PG_Pressure_Apply();
         }
         break;
-    case CFG_Also::MAP_Type: MAP_Type_Detect(); break;
+    case CFG_Also::MAP_Type:
+        MAP_Type_Detect();
+        Pressure_Limits_Follow_Scale();
+        break;
     case CFG_Also::Start_Both: Cfg.GI_Start_2 = Cfg.GI_Start_S; break;
     case CFG_Also::Duty: PWM_Duty_Set(Value); break;
     case CFG_Also::Duty_Kept: PWM_Duty_Set(Inject_PWM_DutyCycle.UpDown->Position()); break;
@@ -386,6 +406,31 @@ void Main_Form_Configuration::CFG_Value_Store(const CFG_Value_Binding& Row, int3
         Mark_Changed_Configuration();
     else if (S.Mark == CFG_Mark::GD)
         Mark_Changed_GD_Options();
+}
+
+void Main_Form_Configuration::Pressure_Limits_Follow_Scale()
+{
+    std::string Brought_Down;
+    for (const Pressure_Value& P : Pressure_Values) {
+        const CFG_Value_Binding* B = CFG_Value_Find(P.UpDown);
+        if (!B || !B->Spec->Field)
+            continue;
+        const CFG_Value_Spec& S = *B->Spec;
+        const int32_t Top = std::clamp(Pressure_Top(P.Divisor), static_cast<int32_t>(S.Min),
+                                       static_cast<int32_t>(S.Max));
+        B->UpDown->Max(Top);
+        if (Configuration.*S.Field <= Top)
+            continue;
+        // Through the cycle: shown, cross limits, sent with the scale's own change.
+        B->UpDown->Position(Top);
+        CFG_Value_Store(*B, Top);
+        const std::string Name = std::string(P.UpDown).substr(std::string("UpDown_").size());
+        const auto* Caption = Find_Named<TLabel>(B->UpDown, "Label_" + Name);
+        Brought_Down += "\n" + (Caption ? Caption->Caption() : Name) + " " + Value_Text(S.Show, Top) + " " +
+                        Pressure_Unit;
+    }
+    if (!Brought_Down.empty())
+        Show_Message(Message_Type::Text, Pressure_Scale_Text + Brought_Down, clRed);
 }
 
 // ---------------------------------------------------------------- special values

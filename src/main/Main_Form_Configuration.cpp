@@ -18,6 +18,7 @@
 #include "protocol/CFG_File.h"
 #include "protocol/Live_Data.h"
 #include "protocol/Param_Codecs.h"
+#include "protocol/Protocol_Hooks.h"
 #include "windows/Control_Text.h"
 #include "windows/RPM_Window.h"
 
@@ -620,6 +621,9 @@ void Main_Form_Configuration::Show_Configuration(TForm_KardunGAS& Form)
     Configuration_Class& C = Configuration;
     UI_Ready = false;
     Form.About_Program_Show();
+    // A record whose pressures its own scale cannot carry (a file's) is brought within it
+    // before it is shown, and so before anything of it is sent.
+    Pressure_Limits_Follow_Scale();
 
     // Switching thresholds and the other up-down values.
     Show_Row(PG_Temper, C.PG_TempVap, std::to_string(C.PG_TempVap));
@@ -1150,6 +1154,8 @@ void Main_Form_Configuration::Bind_Part(TForm_KardunGAS& Form)
                         Edit_Car_Num->Text(Strip_Extension(Settings.CFG_File_Name));
                         Car_File_Status_Show();
                     });
+    Part_Hooks.Bind("Protocol_Hooks.Report_Write_Refused", Protocol_Hooks.Report_Write_Refused,
+                    [this](uint8_t Request) { Write_Refused_Report(Request); });
     Part_Hooks.Bind("CFG_Codec_Hooks.Show_Configuration", CFG_Codec_Hooks.Show_Configuration,
                     [this, F] { Show_Configuration(*F); });
     Part_Hooks.Bind("CFG_File_Hooks.Show_Configuration", CFG_File_Hooks.Show_Configuration,

@@ -191,6 +191,13 @@ struct Main_Form_Configuration : Main_Form_Part, CFG_GD_Controls {
     // Transmission: the record's car number follows the file name; a new one is written
     // with the configuration (request 17).
     void CFG_Transmit_Car_Number();
+    // The car number the record held before a new one was asked to go with the
+    // configuration: it is the controller's again when that write is refused.
+    std::string Car_Number_Before_Write;
+    // A write refused before it started (the temperature table cannot be read): it is named
+    // with the reason, the page no longer counts as the controller's, and a car number that
+    // was to go with it is the controller's previous one again.
+    void Write_Refused_Report(uint8_t Request);
     // Date_Save and Car_ID of a change sent to the controller (65535 without a car number).
     void Date_Save_Stamp();
     // Script action 30: the car number the controller reports selects its file.
@@ -283,6 +290,11 @@ struct Main_Form_Configuration : Main_Form_Part, CFG_GD_Controls {
     // The cycle with a value already taken from the control.
     void CFG_Value_Store(const CFG_Value_Binding& Row, int32_t Value);
     const CFG_Value_Binding* CFG_Value_Find(const std::string& UpDown_Name) const;
+    // The pressure values' up-downs end at the highest value the MAP sensor's scale
+    // (Pressure_1_Bar) can carry; a value above it is brought down to it through the edit
+    // cycle, and one message names each value so brought down. Run when the scale changes
+    // and before a record is shown (a file loaded, defaults).
+    void Pressure_Limits_Follow_Scale();
     void PG_Pressure_Apply() { CFG_Value_Apply("UpDown_CFG_PG_Pressure"); }
     void GP_PressDiff_Low_Apply() { CFG_Value_Apply("UpDown_CFG_GP_PressDiff_Low"); }
     void GP_PressDiff_High_Apply() { CFG_Value_Apply("UpDown_CFG_GP_PressDiff_High"); }

@@ -57,9 +57,10 @@ Live_Draw_State Live_Draw;
 
 // What a waiting request that a drop takes away was to do. A read is done again by the
 // connect script that follows (it reads all that any read request asks for); a save needs
-// no link and is done at once; a write says "Error_Data_Transmitt", the password window's
-// writes the window's own text (the window then ends its write without a message of its
-// own, which would replace this one).
+// no link and is done at once, unless what it waited for to fill the page was cut (then it
+// is named); a write says "Error_Data_Transmitt", the password window's writes the
+// window's own text (the window then ends its write without a message of its own, which
+// would replace this one).
 struct Dropped_Request {
     uint8_t Request;
     const char* Key;
@@ -73,6 +74,7 @@ constexpr Dropped_Request Dropped_Requests[] = {
     {Request_Sweep_Level, "Error_CFG_Transmitt"},
     {Request_Loader_Entry, "Error_Loader_Not_Started"},
     {Request_Load, "Error_CFG_Not_Loaded"},
+    {Request_Save, "Error_CFG_Not_Saved"},
     {Request_Write_Password, "Error_CFG_Transmitt"},
     {Request_Password_Default, "Error_CFG_Transmitt"},
 };
@@ -307,16 +309,23 @@ void TForm_KardunGAS::Drop_Link_Work(Link_Drop_Cause Cause)
                                           Cause == Link_Drop_Cause::Watchdog));
     else if (Cause == Link_Drop_Cause::Watchdog)
         Add_Key_Once(Keys, Watchdog_Message_Key(Sent_Frame[0], Sent_Frame[1]));
+    // A save waits for what fills the page ahead of it (a read, the connect's reading, the
+    // loader, a Load). Cut or dropped, that leaves the page part old and part new, or not
+    // as the save was meant to find it: the save writes nothing and is named.
+    bool Page_Fill_Cut = Request_State.Running_Kind == Script_Kind::Read ||
+                         Request_State.Running_Kind == Script_Kind::Connect ||
+                         Request_State.Running_Kind == Script_Kind::Loader;
     for (const Request_Entry& Dropped : Drop_Requests()) {
         if (!Link_Was_Up)
             continue;
         // A save asked while connected waits for the poll; its file needs no link, and the
         // reconnect would read the controller's values over the edits it is to keep.
-        if (Dropped.Code == Request_Save) {
+        if (Dropped.Code == Request_Save && !Page_Fill_Cut) {
             CFG_File_Commit(Request_Save, Dropped.File);
             Save_CFG_File();
             continue;
         }
+        Page_Fill_Cut = Page_Fill_Cut || Dropped.Code == Request_Load || Request_Reads_Back(Dropped.Code);
         Add_Key_Once(Keys, Dropped_Request_Key(Dropped.Code));
     }
     // A send-now change still inside its delay never goes: the next connection reads the

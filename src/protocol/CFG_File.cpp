@@ -251,11 +251,25 @@ bool CFG_File_Name_Valid(const std::string& name) {
 
 std::string CFG_File_Full_Path() { return Settings.CFG_File_Path + "/" + Settings.CFG_File_Name; }
 
-bool CFG_Auto_Save_Due() {
+namespace {
+
+// The file of the controller's own car number in the configuration folder: the page's file
+// when it is that one (its spelling of the extension kept), else the number + ".cfg".
+// Empty when the controller holds no number that names a file.
+std::string Car_File_Name() {
+  const std::string& number = Configuration.Car_Number;
   const std::string& name = Settings.CFG_File_Name;
+  if (number.empty()) return "";
+  if (Strip_Extension(name) == number && CFG_File_Name_Valid(name)) return name;
+  const std::string own = number + CFG_Extension;
+  return CFG_File_Name_Valid(own) ? own : "";
+}
+
+}  // namespace
+
+bool CFG_Auto_Save_Due() {
   return Request_State.Car_Number_Read && !Request_State.Page_Unsent && CLB_Page_Held() && CFG_File_Named &&
-         CFG_File_Name_Valid(name) &&
-         Strip_Extension(name) == Configuration.Car_Number;
+         !Car_File_Name().empty();
 }
 
 // ---- configuration keys ----
@@ -403,15 +417,30 @@ void Read_CFG_Calibration() {
 
 // ---- save and load ----
 
-bool Save_CFG_File() {
+namespace {
+
+// Saves the configuration into the file `name` of the configuration folder. With
+// `car_keys_from_page` false the car and client texts stay as the file holds them: the
+// page shows another file's (the controller's values go into its own car's file).
+bool Save_File(const std::string& name, bool car_keys_from_page) {
   Settings_Class& s = Settings;
-  if (!CFG_File_Name_Valid(s.CFG_File_Name)) {
+  if (!CFG_File_Name_Valid(name)) {
     Show_Text(Message_Type::Language_Key, "Error_CFG_file_not_select");
     return false;
   }
   if (!Folder_Ready()) return false;
-  const std::string path = CFG_File_Full_Path();
+  const std::string path = s.CFG_File_Path + "/" + name;
   Key_File_Open(path);
+  struct Kept_Key {
+    bool Present;
+    std::string Value, Comment;
+  };
+  std::vector<Kept_Key> kept;
+  if (!car_keys_from_page)
+    for (const Text_Key& k : Car_Keys) {
+      const bool present = Key_File_Find(k.Key);
+      kept.push_back({present, present ? Key_Value : "", present ? Key_Comment : ""});
+    }
 
   // Comments in the current language, or in English while the English menu is on.
   Saved_Language = s.Language;
@@ -427,14 +456,30 @@ bool Save_CFG_File() {
   }
   if (groups.Configuration) Write_CFG_Configuration();
   if (groups.Calibration) Write_CFG_Calibration();
+  for (std::size_t i = 0; i < kept.size(); ++i) {
+    if (kept[i].Present)
+      Key_File_Set(Car_Keys[i].Key, kept[i].Value, kept[i].Comment);
+    else
+      Key_File_Delete(Car_Keys[i].Key);
+  }
   if (CFG_File_Named) New_Frame = false;
 
   const bool written = Key_File_Save(path);   // a failed write is reported by the engine
   Language_Release();
   s.Language = Saved_Language;
   if (!written) return false;
-  Copy_CFG_To_History(s.CFG_File_Path, s.CFG_File_Name);
+  Copy_CFG_To_History(s.CFG_File_Path, name);
   return true;
+}
+
+}  // namespace
+
+bool Save_CFG_File() { return Save_File(Settings.CFG_File_Name, true); }
+
+bool Save_Car_File() {
+  const std::string name = Car_File_Name();
+  if (name.empty()) return false;
+  return Save_File(name, name == Settings.CFG_File_Name);
 }
 
 namespace {
@@ -539,6 +584,7 @@ void CFG_Data_Init() {
   English_Text_GD_Register();
   CLB_Codec_Init();
   Protocol_Hooks.Save_CFG_File = [] { Save_CFG_File(); };
+  Protocol_Hooks.Save_Car_File = [] { Save_Car_File(); };
   Protocol_Hooks.Load_CFG_File = [] { Load_CFG_File(); };
   Protocol_Hooks.Car_File_Auto_Save_Due = CFG_Auto_Save_Due;
 }

@@ -39,13 +39,14 @@ inline constexpr const char* CFG_No_File = "Default";
 bool CFG_File_Name_Valid(const std::string& name);
 // Settings.CFG_File_Path + "/" + Settings.CFG_File_Name.
 std::string CFG_File_Full_Path();
-// Whether the car file takes the automatic save that follows a read or a write: a car
-// number names it (CFG_File_Named, a valid name) and that number is the one the controller
-// holds (Configuration.Car_Number, read from it in this connection, or going to it with the
-// configuration). A file named by a number only typed, chosen for another car, or of the
-// controller before a link loss, is written only by an explicit save. Nor while the page
-// holds what the controller does not: a change kept for Transmit, a file loaded, curves
-// shaped or set to their defaults and not yet written.
+// Whether the car file takes the automatic save that follows a read or a write: the page
+// names a file (CFG_File_Named) and the controller holds a car number that names one
+// (Configuration.Car_Number, read from it in this connection, or going to it with the
+// configuration). The file written is that number's (Save_Car_File), whichever file the
+// page names: a file saved as or typed for another car is written only by an explicit
+// save, and the car file of the controller before a link loss not at all. Nor while the
+// page holds what the controller does not: a change kept for Transmit, a file loaded,
+// curves shaped or set to their defaults and not yet written.
 bool CFG_Auto_Save_Due();
 
 // The page on which Save and Load were started decides the groups when neither a car
@@ -70,6 +71,11 @@ extern CFG_File_Hooks_Class CFG_File_Hooks;
 // loader). False when nothing was written: no valid name ("Error_CFG_file_not_select"
 // shown), a folder that cannot be made, or a failed write (both reported).
 bool Save_CFG_File();
+// The automatic save: the configuration into the file of the controller's own car number
+// in the configuration folder. When the page names another file, the car and client texts
+// stay as that car file holds them (they are the page's file's). False when the controller
+// holds no number that names a file, or nothing was written (reported as Save_CFG_File).
+bool Save_Car_File();
 // Loads Load_Path (request 9). False when the file could not be read (nothing changed).
 bool Load_CFG_File();
 

@@ -212,8 +212,8 @@ void Send_Read_Block_26()
     Reply_Length = static_cast<uint16_t>(Len_Current_Data + 3);
     Send_Read_Frame(0x26);
     if (New_Frame && Call_Hook(Protocol_Hooks.Car_File_Auto_Save_Due) &&
-        !Call_Hook(Protocol_Hooks.Auto_Save_Held) && Protocol_Hooks.Save_CFG_File)
-        Protocol_Hooks.Save_CFG_File();
+        !Call_Hook(Protocol_Hooks.Auto_Save_Held) && Protocol_Hooks.Save_Car_File)
+        Protocol_Hooks.Save_Car_File();
 }
 
 void Send_Read_Block_27()

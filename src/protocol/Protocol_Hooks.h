@@ -45,6 +45,8 @@ struct Protocol_Hooks_Class {
     // Configuration file of the car: save (clears New_Frame) and load.
     std::function<void()> Save_CFG_File;
     std::function<void()> Load_CFG_File;
+    // The automatic save of the car file (the file of the controller's car number).
+    std::function<void()> Save_Car_File;
     // The car file is due for its automatic save (it is the file of the car the controller
     // holds; see CFG_Auto_Save_Due).
     std::function<bool()> Car_File_Auto_Save_Due;
@@ -72,6 +74,9 @@ struct Protocol_Hooks_Class {
     std::function<void()> Pack_Block_List;
     // A write request that must not be served (it is dropped, nothing is sent).
     std::function<bool(uint8_t request)> Write_Refused;
+    // A write request was refused so: the technician is told, the page is no longer what
+    // the controller holds.
+    std::function<void(uint8_t request)> Report_Write_Refused;
     // Calibration slopes, recomputed before a calibration write.
     std::function<void()> Calc_CLB_K_Gas_RPM;
     std::function<void()> Calc_CLB_K_TPS_VAC;

@@ -497,9 +497,12 @@ void Serve_Request()
         Script_Pause = false;
         return;
     }
-    // A write that cannot be built soundly is dropped here: nothing of it is sent.
+    // A write that cannot be built soundly is dropped here: nothing of it is sent, and it
+    // is named as a lost write is.
     if (Protocol_Hooks.Write_Refused && Protocol_Hooks.Write_Refused(Request_Code)) {
+        const uint8_t refused = Request_Code;
         Request_Code = 0;
+        Call_Hook(Protocol_Hooks.Report_Write_Refused, refused);
         return;
     }
     if (Request_Code == Request_Load || Request_Code == Request_Save) {

@@ -59,8 +59,8 @@ protected:
         Settings.CFG_File_Name = "Car1.cfg";
         Configuration.Car_Number = "Car1";   // the controller's own car: its file is saved
         CFG_File_Named = true;
-        const auto Save = Protocol_Hooks.Save_CFG_File;
-        Protocol_Hooks.Save_CFG_File = [this, Save] {
+        const auto Save = Protocol_Hooks.Save_Car_File;
+        Protocol_Hooks.Save_Car_File = [this, Save] {
             Saves.push_back({Configuration.RPM_Sensitiv, RPM_Sweep_On});
             if (Save)
                 Save();

@@ -371,7 +371,7 @@ TEST_F(CFG_File_Test, NamesThatNameNoFileWriteNothing) {
   EXPECT_FALSE(sys::Folder_Exists(Folder / "Config"));
 }
 
-TEST_F(CFG_File_Test, TheAutomaticSaveIsDueOnlyForTheFileOfTheControllersCar) {
+TEST_F(CFG_File_Test, TheAutomaticSaveIsDueOnlyForACarNumberTheControllerHolds) {
   struct Row {
     const char* Name;
     const char* Car_Number;   // as the controller holds it
@@ -385,8 +385,8 @@ TEST_F(CFG_File_Test, TheAutomaticSaveIsDueOnlyForTheFileOfTheControllersCar) {
       {"AB1.CFG", "AB1", true, true},
       {"AB1.cfg", "AB1", false, false},   // no car number entered
       {"A.cfg", "", true, false},         // typed while the controller holds none
-      {"A.cfg", "AB1", true, false},      // typed over the controller's own
-      {"ab1.cfg", "AB1", true, false},    // another file where letter cases count
+      {"A.cfg", "AB1", true, true},       // typed over the controller's own: AB1.cfg takes it
+      {"ab1.cfg", "AB1", true, true},     // another file where letter cases count: AB1.cfg
       {"x\x01.cfg", "x\x01", true, false},
       {"AB1.cfg", "AB1", true, false, false},   // the number of the controller before a link loss
       {"AB1.cfg", "AB1", true, false, true, false},   // a curve shaped on the page, not written

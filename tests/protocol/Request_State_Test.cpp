@@ -3,6 +3,7 @@
 // its file and its place.
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -77,6 +78,8 @@ const Merge_Row Merge_Rows[] = {
       {Request_Save, "X.cfg"}},
      {{Request_Read_All, ""}, {Request_Save, "X.cfg"}}},
 };
+
+void PrintTo(const Merge_Row& R, std::ostream* Out) { *Out << R.Name; }
 
 class Request_State_Merge : public ::testing::TestWithParam<Merge_Row> {};
 
@@ -157,6 +160,8 @@ const Close_Row Close_Rows[] = {
     {"AWriteAndTheServiceTimersReadBehindIt", {{Request_Write_All}, {Request_Service_Time_Read}},
      Script_Kind::Poll, true, {{Request_Write_All, ""}}},
 };
+
+void PrintTo(const Close_Row& R, std::ostream* Out) { *Out << R.Name; }
 
 class Request_State_Close : public ::testing::TestWithParam<Close_Row> {};
 

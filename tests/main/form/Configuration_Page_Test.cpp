@@ -99,6 +99,8 @@ TEST_F(Configuration_Page, ALoadedFileMarksExactlyWhatItChanged)
              C.PG_Preheating = 30;
          },
          {"RadioButton_CFG_Check_Sensors1", "RadioButton_CFG_Check_Sensors2", "CheckBox_CFG_PG_Preheating"}},
+        // At 2.0 V per bar the switch-back pressure's 3.0 bar is more than the sensor's scale
+        // carries: it is brought to 2.9, a change of its own.
         {"pressure sensor, influences and range",
          [](Configuration_Class& C) {
              C.Pressure_1_Bar = 2000;
@@ -106,7 +108,8 @@ TEST_F(Configuration_Page, ALoadedFileMarksExactlyWhatItChanged)
              C.Infl_Power = 20;
              C.GI_Range = 16;
          },
-         {"Edit_CFG_Pressure_1_Bar", "Edit_CFG_Infl_DiffPress_S", "Edit_CFG_Infl_Power", "Edit_CFG_Inject_Range"}},
+         {"Edit_CFG_Pressure_1_Bar", "Edit_CFG_Infl_DiffPress_S", "Edit_CFG_Infl_Power", "Edit_CFG_Inject_Range",
+          "Edit_CFG_GP_PressDiff_High"}},
     };
     Settings.CFG_File_Path = Folder->File("Config");
     Settings.CFG_File_Name = "AB123.cfg";
