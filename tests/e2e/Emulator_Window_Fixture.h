@@ -50,6 +50,15 @@ protected:
     {
         return Pump_Until([&] { return Count_Of(Command) >= Count; }, Timeout_Ms);
     }
+    // The key file's integer under Key, -1 when the file or the key is missing.
+    static int Key_In(const std::string& Path, const std::string& Key)
+    {
+        if (!Key_File_Load(Path))
+            return -1;
+        const int Value = Key_File_Find_Int(Key) ? Key_Int_Value : -1;
+        Key_File_Discard();
+        return Value;
+    }
 
     emu::Controller_Emulator Emu;
     std::string Link;

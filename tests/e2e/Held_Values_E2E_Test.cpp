@@ -85,15 +85,6 @@ protected:
         return Period_Bytes_To_RPM(Pair[1], Pair[0]);
     }
     std::string Car_File(const std::string& Name) const { return Folder->File("Config/" + Name); }
-    // The key file's integer under Key, -1 when the file or the key is missing.
-    static int Key_In(const std::string& Path, const std::string& Key)
-    {
-        if (!Key_File_Load(Path))
-            return -1;
-        const int Value = Key_File_Find_Int(Key) ? Key_Int_Value : -1;
-        Key_File_Discard();
-        return Value;
-    }
     void Choose_Save(const std::string& Name)
     {
         ui::Answer_Next_File_Dialog(Car_File(Name));

@@ -105,15 +105,6 @@ protected:
         const auto Pair = Emu.Config_Pair('K');
         return Period_Bytes_To_RPM(Pair[1], Pair[0]);
     }
-    // The key file's integer under Key, -1 when the file or the key is missing.
-    static int Key_In(const std::string& Path, const std::string& Key)
-    {
-        if (!Key_File_Load(Path))
-            return -1;
-        const int Value = Key_File_Find_Int(Key) ? Key_Int_Value : -1;
-        Key_File_Discard();
-        return Value;
-    }
 };
 
 TEST_F(Request_Rule_E2E, ARequestWaitsForTheReadOrWriteOfAnyWindowToEnd)

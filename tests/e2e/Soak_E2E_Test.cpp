@@ -498,11 +498,11 @@ protected:
 
     // The car file of the controller on the port holds its engine speed whenever the page
     // names that file (the car number field: where the page's saves go) and shows what the
-    // controller holds. While the page names another file, a change sent at once reaches
-    // the controller and no car file (the page is another file's then); while it shows a
-    // file loaded that the controller does not hold, the car file waits for the next read
-    // or Transmit. The car file of a controller that is away is not touched until it comes
-    // back.
+    // controller holds. While the page names another file, a change sent at once still goes
+    // into the controller's own car file, which this check looks at once the page names it
+    // again; while it shows a file loaded that the controller does not hold, the car file
+    // waits for the next read or Transmit. The car file of a controller that is away is not
+    // touched until it comes back.
     void Check_Car_Files(std::vector<std::string>& Found)
     {
         const std::string Car = Car_Of(Emu.Store());
@@ -863,7 +863,9 @@ protected:
                              S << In.rdbuf();
                              return "(the file holds PG_RPM " + Key_Value(S.str(), "PG_RPM") + ")";
                          };
-                         Asked(K, {"Error_Folder_not_exist", "Error_CFG_file_not_select"});
+                         // Behind a read or Load that the link cuts, nothing is written and
+                         // the Save is named.
+                         Asked(K, {"Error_Folder_not_exist", "Error_CFG_file_not_select", "Error_CFG_Not_Saved"});
                          return true;
                      }});
         A.push_back({"load", 3, [this] {
