@@ -147,6 +147,30 @@ TEST_F(Conversions_Test, PressureAgainstOneBarReading) {
   }
 }
 
+// The top of a scale is the highest value that a count reads back as: it is sent whole,
+// one unit more is not.
+TEST_F(Conversions_Test, ThePressureTopIsTheHighestValueACountReadsBackAs) {
+  struct Row {
+    int32_t One_Bar;   // millivolts
+    int32_t Divisor;
+    int32_t Top;
+  };
+  const Row rows[] = {{1315, 10, 44}, {2000, 10, 29}, {3000, 10, 19}, {3000, 1, 197}, {0, 10, 0}};
+  for (const Row& row : rows) {
+    SCOPED_TRACE(std::to_string(row.One_Bar) + " mV / " + std::to_string(row.Divisor));
+    Configuration.Pressure_1_Bar = row.One_Bar;
+    EXPECT_EQ(Pressure_Top(row.Divisor), row.Top);
+    if (row.Top == 0) continue;
+    const auto read_back = [&](int32_t p) {
+      const int32_t r = Pressure_To_Raw(row.Divisor, p);
+      return Bytes_To_Pressure(r / 256, r % 256) / row.Divisor;
+    };
+    EXPECT_EQ(read_back(row.Top), row.Top);
+    EXPECT_EQ(read_back(row.Top + 1), row.Top);
+  }
+  EXPECT_EQ(Pressure_Top(0), 0);
+}
+
 TEST_F(Conversions_Test, PressureSearchEndsOutsideItsRange) {
   EXPECT_EQ(Pressure_To_Raw(1, 1000), 1023);  // 10 bar is beyond the sensor
   EXPECT_EQ(Pressure_To_Raw(10, -5), 0);
