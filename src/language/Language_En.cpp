@@ -646,6 +646,8 @@ const English_Pair English_Main_Table[] = {
     {"Error_Loader_Not_Started", "Loader not started"},
     {"Error_CFG_Not_Loaded", "Configuration file not loaded"},
     {"Error_CFG_Not_Saved", "Configuration file not saved"},
+    // Pressures the sensor's scale cannot carry, brought to the highest it can
+    {"Error_Pressure_Scale", "The pressure sensor's scale cannot carry these values; each is set to the highest it can:"},
     // A close that waits for the data on their way to the controller
     {"Close_Wait_Transmit", "The program closes when the data are transmitted"},
 };

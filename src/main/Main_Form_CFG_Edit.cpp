@@ -188,8 +188,7 @@ constexpr Pressure_Value Pressure_Values[] = {
     {"UpDown_CFG_GP_PressDiff_High", 10},
     {"UpDown_CFG_Supp_DiffPress", 1},
 };
-constexpr const char* Pressure_Scale_Text =
-    "The pressure sensor's scale cannot carry these values; each is set to the highest it can:";
+constexpr const char* Pressure_Scale_Key = "Error_Pressure_Scale";
 constexpr const char* Pressure_Unit = "bar";
 
 // Step sizes of the R.P.M. sensitivity: 1 below 10, 10 from 10 to 300, 50 above.
@@ -430,7 +429,7 @@ void Main_Form_Configuration::Pressure_Limits_Follow_Scale()
                         Pressure_Unit;
     }
     if (!Brought_Down.empty())
-        Show_Message(Message_Type::Text, Pressure_Scale_Text + Brought_Down, clRed);
+        Show_Message(Message_Type::Text, Language_Text(Pressure_Scale_Key) + Brought_Down, clRed);
 }
 
 // ---------------------------------------------------------------- special values

@@ -206,7 +206,7 @@ TEST_F(Language_Test, LanguageListTakesBaseNamesUpToNineteenFiles)
 
 TEST(English_Table, MainTableHoldsItsPairsInOrder)
 {
-    ASSERT_EQ(English_Main_Table_Size, 606u);
+    ASSERT_EQ(English_Main_Table_Size, 607u);
     std::set<std::string> keys;
     for (std::size_t i = 0; i < English_Main_Table_Size; ++i)
         EXPECT_TRUE(keys.insert(English_Main_Table[i].Key).second) << English_Main_Table[i].Key;
