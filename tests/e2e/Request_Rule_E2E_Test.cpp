@@ -292,6 +292,10 @@ TEST_F(Request_Rule_E2E, OneMessageNamesTheCutScriptAndEveryRequestDroppedWithIt
         R.Start();
         ASSERT_TRUE(Wait_Command(R.Started_At, 1));
         R.Then();
+        // The first row the controller falls silent in waits for the program's own watchdog time.
+        const bool Short = !R.Port_Lost && std::any_of(Rows.data(), &R, [](const Row& E) { return !E.Port_Lost; });
+        if (Short)
+            Short_Watchdog();
         if (R.Port_Lost) {
             ASSERT_TRUE(Pump_Until([] { return !Port_Open; }, 15000));
             Pump_For(300);
@@ -300,6 +304,8 @@ TEST_F(Request_Rule_E2E, OneMessageNamesTheCutScriptAndEveryRequestDroppedWithIt
         } else {
             ASSERT_TRUE(Pump_Until([] { return !Connected; }, 15000));
         }
+        if (Short)
+            Whole_Watchdog();
         Emu.Clear_Faults();
         Settings.Transmit_Now = false;
         ASSERT_TRUE(Polling());
