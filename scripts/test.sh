@@ -9,7 +9,7 @@
 # servers with window managers in two lanes of their own and the soak in one of its own
 # (see CMakeLists.txt). Beside that run, at a lower priority, everything is built again
 # under AddressSanitizer and UndefinedBehaviorSanitizer (build-asan/), and its tests run
-# last; KARDUN_SANITIZE=OFF skips that build and run. The start command's headless check
+# there beside the lanes still running; KARDUN_SANITIZE=OFF skips that build and run. The start command's headless check
 # against the emulator is the Start_Check test.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -55,21 +55,25 @@ run_tests() {
 if [ "$sanitize" = OFF ]; then
   (run_tests)
 else
-  # The tests' output is shown when they end; the sanitizer build's meanwhile.
+  # The tests' output is shown when they end; the sanitizer build's and tests' meanwhile.
   (run_tests) >"$tests_log" 2>&1 &
   tests_pid=$!
   trap 'kill "$tests_pid" 2>/dev/null; rm -f "$tests_log"' EXIT
   step "Sanitizer build, beside the tests"
-  build_status=0
-  nice -n 10 bash scripts/sanitize.sh build || build_status=$?
+  sanitize_status=0
+  nice -n 10 bash scripts/sanitize.sh build || sanitize_status=$?
+  # Its tests, in build-asan/ (a ctest of its own folder), beside the lanes of the tests
+  # above that are still running (the soak, the X-server checks).
+  if [ "$sanitize_status" -eq 0 ]; then
+    step "Sanitizer tests"
+    bash scripts/sanitize.sh test || sanitize_status=$?
+  fi
   tests_status=0
   wait "$tests_pid" || tests_status=$?
   trap 'rm -f "$tests_log"' EXIT
   step "Tests ended"
   cat "$tests_log"
   [ "$tests_status" -eq 0 ] || { echo "The tests failed." >&2; exit "$tests_status"; }
-  [ "$build_status" -eq 0 ] || { echo "The sanitizer build failed." >&2; exit "$build_status"; }
-  step "Sanitizer tests"
-  bash scripts/sanitize.sh test
+  [ "$sanitize_status" -eq 0 ] || { echo "The sanitizer build or its tests failed." >&2; exit "$sanitize_status"; }
 fi
 step "Done"
