@@ -481,7 +481,13 @@ TEST_F(Request_Rule_E2E, ASendNowChangeGoesBeforeWhatReadsThePageBack)
         EXPECT_FALSE(F->Button_CFG_Transmitt->Showing());
         ASSERT_NO_FATAL_FAILURE(R.Finish());
         ASSERT_TRUE(Polling());
-        Pump_For(1500);   // the re-enabling after the change
+        // The send-now count and its save are over: the page's controls are enabled again.
+        ASSERT_TRUE(Pump_Until(
+            [&] {
+                return !F->Timer_Transmit_Now->Enabled() && !F->Timer_Transmit_Save->Enabled() &&
+                       F->PG_RPM.UpDown->Enabled() && F->Button_CFG_Transmitt->Enabled();
+            },
+            10000));
         EXPECT_EQ(Controller_RPM(), Edited);
         EXPECT_EQ(F->PG_RPM.UpDown->Position(), Edited);
         if (R.With_Cell) {
