@@ -59,6 +59,21 @@ protected:
     {
         return Pump_Until([&] { return Count_Of(Command) >= Count; }, Timeout_Ms);
     }
+    // How many frames of Command the emulator has answered.
+    size_t Answered_Of(uint8_t Command) const
+    {
+        size_t N = 0;
+        for (const emu::Log_Entry& E : Emu.Log())
+            N += E.request.size() > 1 && E.request[1] == Command && !E.reply.empty();
+        return N;
+    }
+    // Runs the event loop until More further frames of Command were answered (a window of
+    // the link's own events, in which something that must not happen would show).
+    bool Wait_Answered(uint8_t Command, size_t More, int Timeout_Ms = 15000)
+    {
+        const size_t Count = Answered_Of(Command) + More;
+        return Pump_Until([&] { return Answered_Of(Command) >= Count; }, Timeout_Ms);
+    }
 
     emu::Controller_Emulator Emu;
     std::string Link;

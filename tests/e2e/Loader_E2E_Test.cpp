@@ -256,7 +256,8 @@ TEST_F(Loader_E2E, ASilentBootLoaderHasTheTransferStartAgainAndTheWindowSaysSoUn
     ASSERT_TRUE(Pump_Until([] { return !Loader_Connected; }, 10000));
     Emu.Set_Silent(false);
     ASSERT_TRUE(Pump_Until([] { return Loader_Connected; }, 10000));
-    Pump_For(1000);
+    // Three more loader polls answered: no header went again.
+    ASSERT_TRUE(Wait_Answered(0x81, 3));
     EXPECT_EQ(Count_Of(0x83), Headers);
     EXPECT_FALSE(Prompt->Visible());
 }

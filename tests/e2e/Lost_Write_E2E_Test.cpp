@@ -85,8 +85,7 @@ TEST_F(Lost_Write_E2E, AWriteCutOffByALostPortIsReportedOnceTheLinkIsBack)
             ASSERT_TRUE(Emu.Reappear(&Error)) << Error;
         }
         ASSERT_TRUE(Polling());
-        Pump_For(500);
-        EXPECT_TRUE(Form_MSG->Visible());
+        EXPECT_TRUE(Pump_Until([] { return Form_MSG->Visible(); }, 5000));
         EXPECT_EQ(Form_MSG->Shown.Text, R.Key);
     }
 }

@@ -70,7 +70,7 @@ TEST_F(Oscilloscope_E2E, ARecordingHoldsEverySampleDecodedWhileItRanTailIncluded
     ASSERT_TRUE(Pump_Until([&] { return Samples >= Wanted; }, 90000)) << Samples;
     const int Traced = F->OSC_Slots[0].Count;
     // Five more polls answered: nothing more is recorded.
-    ASSERT_TRUE(Wait_Command(0x26, Count_Of(0x26) + 5));
+    ASSERT_TRUE(Wait_Answered(0x26, 5));
     Live_Data_Hooks.Show_Live_Values = Window_Step;
 
     EXPECT_EQ(Samples, Wanted);
