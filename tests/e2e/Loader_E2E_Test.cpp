@@ -346,7 +346,7 @@ TEST_F(Loader_E2E, AFileOfAnotherTypeIsRefusedAtBrowseAndAtLoadAndNothingIsSent)
     Refused();
     EXPECT_FALSE(Loader_File_Open);
     EXPECT_NE(Request_Code, Loader_Request_Start);
-    Pump_For(300);
+    ASSERT_TRUE(Wait_Answered(0x81, 3));   // the loader polled on: no header went
     EXPECT_EQ(Count_Of(0x83), 0u);
 }
 

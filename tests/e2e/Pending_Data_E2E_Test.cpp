@@ -197,7 +197,7 @@ TEST_F(Pending_Data, AnEditWhileALoadWaitsIsNotReplacedInSilence)
     // engine speed's group again.
     F->Options_Select(2);
     EXPECT_TRUE(Pump_Until([&] { return Usable(RPM); }, 5000));
-    Pump_For(500);
+    ASSERT_TRUE(Wait_Answered(Live, 3));   // nothing replaces the file's value meanwhile
     EXPECT_EQ(RPM->Position(), 1300);
 }
 
@@ -291,7 +291,9 @@ TEST_P(Car_File_Kept, TheCarFileSavedAfterAFrameHoldsWhatTheControllerHolds)
         ASSERT_TRUE(F->Timer_Transmit_Now->Enabled()) << "the change went before the port was pulled";
         Emu.Vanish();
         ASSERT_TRUE(Pump_Until([] { return !Port_Open; }, 15000));
-        Pump_For(1500);
+        // The send-now count and its save ran out with the port gone.
+        ASSERT_TRUE(Pump_Until(
+            [&] { return !F->Timer_Transmit_Now->Enabled() && !F->Timer_Transmit_Save->Enabled(); }, 10000));
     }
     EXPECT_EQ(Controller_RPM(), Start_RPM);
     EXPECT_EQ(File_RPM(Car_File), Start_RPM) << "the car file took the page's change the controller never got";
