@@ -13,9 +13,10 @@
 //   once per click on Mode (or M key) or loader entry (which goes to petrol first).
 //
 // KARDUN_SOAK_SEED, KARDUN_SOAK_ACTIONS and KARDUN_SOAK_SECONDS set the run (the fixed run:
-// seed 1, 150 actions done, however long they take, and it fails when it did fewer); KARDUN_SOAK_PERIODS the fault periods ("23,29,31,37") and
-// KARDUN_SOAK_REPLY_MS the controller's time to answer (0). KARDUN_SOAK_DEBUG=1 prints the
-// frames behind each violation. Every violation prints a line "SOAK-VIOLATION seed=S action=I
+// seed 1, 150 actions done however long they take, failing when it did fewer);
+// KARDUN_SOAK_PERIODS the fault periods ("23,29,31,37") and KARDUN_SOAK_REPLY_MS the
+// controller's time to answer (0). KARDUN_SOAK_DEBUG=1 prints the frames behind each
+// violation. Every violation prints a line "SOAK-VIOLATION seed=S action=I
 // what=... trail=..." and the run ends with "SOAK-RUN seed=S actions=N violations=V"
 // (scripts/soak.sh reads them). KARDUN_SOAK_TRAIL, a list of action names separated by
 // commas, replays those actions in order instead of random ones (the faults stay as the
