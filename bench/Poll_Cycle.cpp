@@ -3,7 +3,10 @@
 // The emulator hands each reply over one byte at a time, as a controller's UART does at
 // 9600 baud, and the window is drawn by a real X server (an Xvfb of its own, when Xvfb is
 // installed and QT_QPA_PLATFORM is not set; else offscreen). Once the connect script has
-// fallen into the endless live-data poll (0x26), a run of cycles is measured:
+// fallen into the endless live-data poll (0x26) and the window's start-up watches have ended
+// (no single-shot timer of the program has fired for Start_Up_Quiet_Ms: the window's frame
+// watch ticks every 20 ms while it runs), a run of cycles is measured, as the program
+// polls for the rest of a technician's session:
 //   - the cycle from the reply's first byte on the line to the next frame's first byte,
 //     beside its floor, the reply's line time plus Reply_Delay (median and their ratio);
 //   - the gap from the last byte of a reply to the first byte of the next frame, as the
@@ -16,7 +19,8 @@
 //
 // The emulator runs in a child process, so the CPU time of this process is the program's
 // own (plus one idle watcher thread). Both processes stamp with the monotonic clock, so
-// their time stamps compare directly.
+// their time stamps compare directly. The emulator process and the X server end with the
+// benchmark, also when a signal ends it (timeout, Ctrl+C).
 //
 // Usage: bench_Poll_Cycle [cycles] [--page NAME] [--at-once] [--osc] [--table] [--ico] [--census]
 //   cycles     default 500
@@ -57,6 +61,7 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/prctl.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <time.h>
@@ -79,6 +84,7 @@ constexpr int Line_Baud = 9600;
 constexpr double Byte_Time_Ms = 10.0 * 1000.0 / Line_Baud;   // start, 8 data, stop bits
 constexpr size_t Steady_Polls = 20;     // consecutive 0x26 exchanges that count as steady
 constexpr int Steady_Timeout_Ms = 60000;
+constexpr int Start_Up_Quiet_Ms = 1000;   // no single-shot timer fired: the start-up watches ended
 constexpr int Hard_Timeout_S = 300;
 
 using Clock = std::chrono::steady_clock;
@@ -127,8 +133,33 @@ bool Read_All(int Fd, void* Data, size_t N)
     return true;
 }
 
-// Message codes from the emulator process.
-enum : char { Msg_Path = 'P', Msg_Start = 'S', Msg_End = 'E', Msg_Fail = 'X' };
+// Message codes from the emulator process (Msg_Steady: the poll is steady, with the first
+// frame's stamp; Msg_Start: the measured run begins) and to it (Msg_Go: begin the run).
+enum : char { Msg_Path = 'P', Msg_Steady = 'Y', Msg_Start = 'S', Msg_End = 'E', Msg_Fail = 'X', Msg_Go = 'G' };
+
+// The child processes a signal that ends the benchmark must end too (read by its handler).
+const char Msg_Go_Byte = Msg_Go;
+volatile pid_t Emulator_Child = -1;
+volatile pid_t X_Server_Child = -1;
+
+// A child that ends with the benchmark whatever ends it (a SIGKILL included).
+void End_With_Parent()
+{
+    ::prctl(PR_SET_PDEATHSIG, SIGTERM);
+}
+
+// SIGINT, SIGTERM, SIGHUP: the emulator process and the X server go first, then the
+// benchmark ends as the signal ends it.
+void On_Ending_Signal(int Signal)
+{
+    if (Emulator_Child > 0) ::kill(Emulator_Child, SIGTERM);
+    if (X_Server_Child > 0) {
+        ::kill(X_Server_Child, SIGTERM);
+        ::waitpid(X_Server_Child, nullptr, 0);   // its lock and socket files go with it
+    }
+    ::signal(Signal, SIG_DFL);
+    ::raise(Signal);
+}
 
 // The first frame's first byte on the wire (monotonic nanoseconds), in the start message.
 std::string Stamp_Text(int64_t Ns)
@@ -198,7 +229,29 @@ size_t Trailing_Polls(const std::vector<emu::Log_Entry>& Log)
         ::_exit(1);
     }
     const std::vector<emu::Log_Entry> Start_Log = Emu.Log();
-    Send_Text(Up, Msg_Start, Start_Log.empty() ? std::string() : Stamp_Text(Ns(Start_Log.front().first_byte)));
+    Send_Text(Up, Msg_Steady, Start_Log.empty() ? std::string() : Stamp_Text(Ns(Start_Log.front().first_byte)));
+    // The run begins with the first reply written once the program's side says so (its
+    // start-up watches have ended).
+    char Go = 0;
+    if (!Read_All(Down, &Go, 1) || Go != Msg_Go)
+        ::_exit(1);
+    const size_t Asked = Emu.Log().size();
+    const bool Begun = Emu.Wait_For(
+        [&](const std::vector<emu::Log_Entry>& Log) {
+            for (size_t I = Asked; I < Log.size(); ++I)
+                if (Log[I].complete && Log[I].request.size() >= 2 && Log[I].request[1] == 0x26 &&
+                    !Log[I].reply.empty()) {
+                    First = I;
+                    return true;
+                }
+            return false;
+        },
+        Steady_Timeout_Ms);
+    if (!Begun) {
+        Send_Text(Up, Msg_Fail, "the poll stopped after it was steady");
+        ::_exit(1);
+    }
+    Send_Text(Up, Msg_Start, "");
 
     // Reply `First` was just written; the run ends with reply First + Cycles written.
     const int Run_Timeout_Ms = static_cast<int>(Cycles) * (Reply_Delay_Ms + 1600) + 10000;
@@ -303,6 +356,7 @@ pid_t Start_X_Server(std::string& Display)
         const pid_t Pid = ::fork();
         if (Pid < 0) return -1;
         if (Pid == 0) {
+            End_With_Parent();
             const int Null = ::open("/dev/null", O_RDWR);
             if (Null >= 0) {
                 ::dup2(Null, 1);
@@ -327,6 +381,22 @@ pid_t Start_X_Server(std::string& Display)
     }
     return -1;
 }
+
+// Stamps the program's single-shot timers as they fire (the window's start-up watches are
+// such timers), until the run begins: then it is taken off the event loop, costing the
+// measured program nothing.
+class Start_Up_Watch : public QObject {
+public:
+    std::atomic<int64_t> Last_Ns{0};
+
+    bool eventFilter(QObject* Object, QEvent* Event) override
+    {
+        if (Event->type() == QEvent::Timer &&
+            std::strcmp(Object->metaObject()->className(), "QSingleShotTimer") == 0)
+            Last_Ns.store(Ns(Clock::now()));
+        return false;
+    }
+};
 
 // Counts, while the run is measured, what the event loop delivers that costs: paint events
 // by widget (object name, or class when unnamed), paint cycles (update requests) and timer
@@ -446,10 +516,14 @@ int main(int argc, char** argv)
         return 1;
     }
     if (Child == 0) {
+        End_With_Parent();
         ::close(Up[0]);
         ::close(Down[1]);
         Emulator_Process(Up[1], Down[0], Cycles, Paced);
     }
+    Emulator_Child = Child;
+    for (int Signal : {SIGINT, SIGTERM, SIGHUP})
+        std::signal(Signal, On_Ending_Signal);
     ::close(Up[1]);
     ::close(Down[0]);
 
@@ -485,6 +559,7 @@ int main(int argc, char** argv)
     std::string Display;
     if (!std::getenv("QT_QPA_PLATFORM")) {
         X_Server = Start_X_Server(Display);
+        X_Server_Child = X_Server;
         if (X_Server > 0) {
             ::setenv("DISPLAY", Display.c_str(), 1);
             ::setenv("QT_QPA_PLATFORM", "xcb", 1);
@@ -496,6 +571,7 @@ int main(int argc, char** argv)
 
     Run_Result Result;
     Census Counts;
+    Start_Up_Watch Watch;
     int Program_Reply_Delay = -1;
     int64_t Program_Start_Ns = 0;
     long Started_kB = -1;
@@ -509,6 +585,7 @@ int main(int argc, char** argv)
         Program_Reply_Delay = Settings.Reply_Delay;
         Start_Up();
         Started_kB = Resident_kB();
+        QCoreApplication::instance()->installEventFilter(&Watch);
         if (Count) QCoreApplication::instance()->installEventFilter(&Counts);
         if (Page != "general") {
             // As the technician does it: a click on the page's tab.
@@ -568,9 +645,26 @@ int main(int argc, char** argv)
                     Result.Failure = "the emulator process ended";
                     break;
                 }
-                if (C == Msg_Start) {
-                    Result.Begin = Take_Sample();
+                if (C == Msg_Steady) {
                     Result.First_Probe_Ns = T.empty() ? 0 : std::atoll(T.c_str());
+                    // The start-up watches have ended once no single-shot timer fired for
+                    // Start_Up_Quiet_Ms; then the watch leaves the event loop and the
+                    // emulator is told to begin the run.
+                    const int64_t Quiet_Ns = int64_t(Start_Up_Quiet_Ms) * 1000000;
+                    for (;;) {
+                        const int64_t Since = Ns(Clock::now()) - Watch.Last_Ns.load();
+                        if (Since >= Quiet_Ns || Clock::now() > Deadline) break;
+                        std::this_thread::sleep_for(std::chrono::nanoseconds(Quiet_Ns - Since));
+                    }
+                    QMetaObject::invokeMethod(
+                        QCoreApplication::instance(),
+                        [&] {
+                            QCoreApplication::instance()->removeEventFilter(&Watch);
+                            Write_All(Down[1], &Msg_Go_Byte, 1);
+                        },
+                        Qt::QueuedConnection);
+                } else if (C == Msg_Start) {
+                    Result.Begin = Take_Sample();
                     Result.Steady_kB = Resident_kB();
                     Counts.Counting = true;
                 } else if (C == Msg_End) {
@@ -593,6 +687,7 @@ int main(int argc, char** argv)
         Application->Run();
         Watcher.join();
         QCoreApplication::instance()->removeEventFilter(&Counts);
+        QCoreApplication::instance()->removeEventFilter(&Watch);
     }
     ::close(Down[1]);   // the emulator process may go now
     ::waitpid(Child, nullptr, 0);

@@ -1,23 +1,26 @@
 #!/usr/bin/env bash
 # Installs what is missing, checks the include direction, builds every target (warnings as
-# errors) and runs every test (window tests run offscreen). Then it checks that the shipped
-# temperature table and dial faces are what their generators make, runs the poll benchmark
-# for a few cycles on the General and on the Calibration page and prints their figures side
-# by side (it measures; no time is asserted), and runs the start command headless
-# against the emulator, which fails when the program does not connect. Last, everything is
-# built and tested again under AddressSanitizer and UndefinedBehaviorSanitizer
-# (build-asan/); KARDUN_SANITIZE=OFF skips that run.
+# errors), checks that the shipped temperature table and dial faces are what their
+# generators make, and runs the poll benchmark for a few cycles on the General and on the
+# Calibration page, printing their figures side by side (it measures; no time is asserted;
+# it runs before the tests, on a machine not yet busy with them). Then every test runs
+# (window tests offscreen) in one ctest, in lanes: the end-to-end tests, which mostly wait,
+# one job slot each, the tests that compute two, at twice the cores' slots; the checks on X
+# servers with window managers in two lanes of their own and the soak in one of its own
+# (see CMakeLists.txt). Beside that run, at a lower priority, everything is built again
+# under AddressSanitizer and UndefinedBehaviorSanitizer (build-asan/), and its tests run
+# there beside the lanes still running; KARDUN_SANITIZE=OFF skips that build and run. The start command's headless check
+# against the emulator is the Start_Check test.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 step() { echo; echo "== $1 ($(date -u +%H:%M:%S))"; }
+sanitize=${KARDUN_SANITIZE:-ON}
 step "Packages"
 bash scripts/deps.sh
 step "Include direction"
 bash scripts/check_includes.sh
 step "Build"
 bash scripts/build.sh
-step "Tests"
-(cd build && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j "$(nproc)" --timeout 300)
 step "Generated data files"
 bash scripts/check_generated.sh
 step "Poll benchmark"
@@ -42,10 +45,35 @@ awk -F'\t' '$1 == "figure" { if (!($2 in row)) order[++n] = $2; row[$2] = row[$2
                             value["gap - Reply_Delay median (ms)", 2] / value["gap - Reply_Delay median (ms)", 1] }' \
   $(for page in "${bench_pages[@]}"; do echo "$bench_dir/$page.txt"; done)
 rm -rf "$bench_dir"
-step "Start command, headless"
-env -u DISPLAY -u WAYLAND_DISPLAY bash scripts/start.sh
-if [ "${KARDUN_SANITIZE:-ON}" != "OFF" ]; then
-  step "Sanitizer build and tests"
-  bash scripts/sanitize.sh
+step "Tests"
+tests_log=$(mktemp)
+trap 'rm -f "$tests_log"' EXIT
+# ctest itself (exec), so that ending it ends the tests it runs.
+run_tests() {
+  cd build && exec env QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j "$((2 * $(nproc)))" --timeout 300
+}
+if [ "$sanitize" = OFF ]; then
+  (run_tests)
+else
+  # The tests' output is shown when they end; the sanitizer build's and tests' meanwhile.
+  (run_tests) >"$tests_log" 2>&1 &
+  tests_pid=$!
+  trap 'kill "$tests_pid" 2>/dev/null; rm -f "$tests_log"' EXIT
+  step "Sanitizer build, beside the tests"
+  sanitize_status=0
+  nice -n 10 bash scripts/sanitize.sh build || sanitize_status=$?
+  # Its tests, in build-asan/ (a ctest of its own folder), beside the lanes of the tests
+  # above that are still running (the soak, the X-server checks).
+  if [ "$sanitize_status" -eq 0 ]; then
+    step "Sanitizer tests"
+    bash scripts/sanitize.sh test || sanitize_status=$?
+  fi
+  tests_status=0
+  wait "$tests_pid" || tests_status=$?
+  trap 'rm -f "$tests_log"' EXIT
+  step "Tests ended"
+  cat "$tests_log"
+  [ "$tests_status" -eq 0 ] || { echo "The tests failed." >&2; exit "$tests_status"; }
+  [ "$sanitize_status" -eq 0 ] || { echo "The sanitizer build or its tests failed." >&2; exit "$sanitize_status"; }
 fi
 step "Done"

@@ -128,7 +128,7 @@ TForm_KardunGAS::~TForm_KardunGAS()
 void TForm_KardunGAS::Create_Timers()
 {
     Timer_Sending = build::Timer(this, "Timer_Sending", 100);
-    Timer_Connect = build::Timer(this, "Timer_Connect", 5000);
+    Timer_Connect = build::Timer(this, "Timer_Connect", Default_Watchdog_Ms);
     Timer_Check_Tx = build::Timer(this, "Timer_Check_Tx", 500);
     Timer_Error = build::Timer(this, "Timer_Error", 2000);
     Timer_After_Connect = build::Timer(this, "Timer_After_Connect", 3000);

@@ -68,6 +68,14 @@ public:
     TTimer* Timer_Resize = nullptr;
     TTimer* Timer_CFG_RPM_Tail = nullptr;
     TTimer* Timer_OSC_Record = nullptr;
+    // The watchdog's time without a valid reply before it drops the link (Timer_Connect's
+    // interval). The program keeps Default_Watchdog_Ms; tests shorten it with Watchdog_Time
+    // so that a wait for the drop costs less than a second.
+    static constexpr int Default_Watchdog_Ms = 5000;
+    int Watchdog_Ms = Default_Watchdog_Ms;
+    // Sets the watchdog's time (milliseconds, > 0), the timer's interval with it: a running
+    // watchdog starts again with the new time. User-interface thread only.
+    void Watchdog_Time(int Ms);
     // Looks, while a close waits, whether the data on their way are written.
     TTimer* Timer_Close_Wait = nullptr;
 

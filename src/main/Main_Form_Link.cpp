@@ -31,8 +31,6 @@
 namespace {
 
 constexpr int Reply_Timeout_Ms = 1500;
-// The watchdog's time without a valid reply (Timer_Connect's own interval).
-constexpr int Watchdog_Ms = 5000;
 
 // Marks a handler as running for as long as the guard lives.
 class Busy_Guard {
@@ -279,6 +277,12 @@ void TForm_KardunGAS::Refresh_After_Reply()
 }
 
 // ---------------------------------------------------------------- watchdog and small timers
+
+void TForm_KardunGAS::Watchdog_Time(int Ms)
+{
+    Watchdog_Ms = Ms;
+    Timer_Connect->Interval(Ms);
+}
 
 void TForm_KardunGAS::Timer_ConnectTimer(TObject* Sender)
 {

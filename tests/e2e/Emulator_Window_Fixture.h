@@ -46,6 +46,15 @@ protected:
             N += C == Command;
         return N;
     }
+    // The watchdog's time for the rows of a table that wait for it, all but one row per kind,
+    // which keeps the program's own (TForm_KardunGAS::Default_Watchdog_Ms): a drop then costs
+    // under a second. Short_Watchdog starts the watchdog again with it, so call it once the
+    // row has asked all it asks of the silent controller; Whole_Watchdog gives the program
+    // its own time back once the drop came, so that a slow reply on a busy machine never
+    // drops a link the row needs.
+    static constexpr int Short_Watchdog_Ms = 900;
+    void Short_Watchdog() { Main()->Watchdog_Time(Short_Watchdog_Ms); }
+    void Whole_Watchdog() { Main()->Watchdog_Time(TForm_KardunGAS::Default_Watchdog_Ms); }
     bool Wait_Command(uint8_t Command, size_t Count, int Timeout_Ms = 15000)
     {
         return Pump_Until([&] { return Count_Of(Command) >= Count; }, Timeout_Ms);
@@ -58,6 +67,21 @@ protected:
         const int Value = Key_File_Find_Int(Key) ? Key_Int_Value : -1;
         Key_File_Discard();
         return Value;
+    }
+    // How many frames of Command the emulator has answered.
+    size_t Answered_Of(uint8_t Command) const
+    {
+        size_t N = 0;
+        for (const emu::Log_Entry& E : Emu.Log())
+            N += E.request.size() > 1 && E.request[1] == Command && !E.reply.empty();
+        return N;
+    }
+    // Runs the event loop until More further frames of Command were answered (a window of
+    // the link's own events, in which something that must not happen would show).
+    bool Wait_Answered(uint8_t Command, size_t More, int Timeout_Ms = 15000)
+    {
+        const size_t Count = Answered_Of(Command) + More;
+        return Pump_Until([&] { return Answered_Of(Command) >= Count; }, Timeout_Ms);
     }
 
     emu::Controller_Emulator Emu;

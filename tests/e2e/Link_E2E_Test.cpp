@@ -281,6 +281,9 @@ TEST_F(Link_E2E, ARequestTheWatchdogOrALostPortDropsIsDoneOrNamed)
         Pump_For(300);   // a reply on its way when the controller fell silent is handled
         for (uint8_t Request : R.Requests)
             Ask_Request(Request, File);
+        // The first row waits for the program's own watchdog time.
+        if (&R != &Rows.front())
+            Short_Watchdog();
         if (R.Port_Lost) {
             Emu.Vanish();
             ASSERT_TRUE(Pump_Until([] { return !Port_Open; }, 3000));
@@ -290,6 +293,7 @@ TEST_F(Link_E2E, ARequestTheWatchdogOrALostPortDropsIsDoneOrNamed)
             ASSERT_TRUE(Emu.Reappear(&Error)) << Error;
         }
         ASSERT_TRUE(Pump_Until([] { return !Connected; }, 15000));
+        Whole_Watchdog();
         Emu.Clear_Log();
         Emu.Set_Silent(false);
         ASSERT_TRUE(Pump_Until([] { return Connected && Script_Flag_27 == 0; }, 20000));

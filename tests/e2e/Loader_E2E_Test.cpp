@@ -256,7 +256,8 @@ TEST_F(Loader_E2E, ASilentBootLoaderHasTheTransferStartAgainAndTheWindowSaysSoUn
     ASSERT_TRUE(Pump_Until([] { return !Loader_Connected; }, 10000));
     Emu.Set_Silent(false);
     ASSERT_TRUE(Pump_Until([] { return Loader_Connected; }, 10000));
-    Pump_For(1000);
+    // Three more loader polls answered: no header went again.
+    ASSERT_TRUE(Wait_Answered(0x81, 3));
     EXPECT_EQ(Count_Of(0x83), Headers);
     EXPECT_FALSE(Prompt->Visible());
 }
@@ -345,7 +346,7 @@ TEST_F(Loader_E2E, AFileOfAnotherTypeIsRefusedAtBrowseAndAtLoadAndNothingIsSent)
     Refused();
     EXPECT_FALSE(Loader_File_Open);
     EXPECT_NE(Request_Code, Loader_Request_Start);
-    Pump_For(300);
+    ASSERT_TRUE(Wait_Answered(0x81, 3));   // the loader polled on: no header went
     EXPECT_EQ(Count_Of(0x83), 0u);
 }
 

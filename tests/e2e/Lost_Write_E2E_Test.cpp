@@ -63,9 +63,19 @@ TEST_F(Lost_Write_E2E, AWriteCutOffByALostPortIsReportedOnceTheLinkIsBack)
             CFG_Letter_Mark(R.Request);
         if (R.Request == Request_Write_RPM_Tab)   // a table the controller does not hold yet
             Main()->Grid_RPM->Cells(3, 5, R.Silent ? "1.45" : "1.23");
+        const size_t Lost_Before = Count_Of(R.Lost_At);
         Request_Code = R.Request;
         if (R.Silent) {
+            // The first silent row waits for the program's own watchdog time, the others for
+            // the short one from the frame left unanswered on.
+            const bool Short = std::any_of(Rows.data(), &R, [](const Row& E) { return E.Silent; });
+            if (Short) {
+                ASSERT_TRUE(Wait_Command(R.Lost_At, Lost_Before + 1));
+                Short_Watchdog();
+            }
             ASSERT_TRUE(Pump_Until([] { return !Connected; }, 15000));
+            if (Short)
+                Whole_Watchdog();
             Emu.Clear_Faults();
         } else {
             ASSERT_TRUE(Pump_Until([] { return !Port_Open; }, 15000));
@@ -75,8 +85,7 @@ TEST_F(Lost_Write_E2E, AWriteCutOffByALostPortIsReportedOnceTheLinkIsBack)
             ASSERT_TRUE(Emu.Reappear(&Error)) << Error;
         }
         ASSERT_TRUE(Polling());
-        Pump_For(500);
-        EXPECT_TRUE(Form_MSG->Visible());
+        EXPECT_TRUE(Pump_Until([] { return Form_MSG->Visible(); }, 5000));
         EXPECT_EQ(Form_MSG->Shown.Text, R.Key);
     }
 }

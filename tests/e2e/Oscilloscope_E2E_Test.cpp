@@ -69,7 +69,8 @@ TEST_F(Oscilloscope_E2E, ARecordingHoldsEverySampleDecodedWhileItRanTailIncluded
     EXPECT_EQ(F->Button_OSC_StartStop->Caption(), "Stop");
     ASSERT_TRUE(Pump_Until([&] { return Samples >= Wanted; }, 90000)) << Samples;
     const int Traced = F->OSC_Slots[0].Count;
-    Pump_For(500);   // more replies: nothing more is recorded
+    // Five more polls answered: nothing more is recorded.
+    ASSERT_TRUE(Wait_Answered(0x26, 5));
     Live_Data_Hooks.Show_Live_Values = Window_Step;
 
     EXPECT_EQ(Samples, Wanted);

@@ -97,6 +97,15 @@ protected:
             return Last != C.rend() && std::count(C.rbegin(), Last, Live) >= 2;
         }, 30000);
     }
+    // What an action set going has gone: the send-now count and the save after it are over
+    // and no request runs or waits behind a write.
+    bool Sent() const
+    {
+        return !F->Timer_Transmit_Now->Enabled() && !F->Timer_Transmit_Save->Enabled() && Request_Code == 0 &&
+               !Script_Write_In_Progress();
+    }
+    // ... and the page's value and Transmit are usable again.
+    bool Settled() const { return Sent() && Usable(F->PG_RPM.UpDown) && Usable(F->Button_CFG_Transmitt); }
     TForm_KardunGAS* F = nullptr;
     std::string Car_File;
 };
@@ -151,8 +160,7 @@ TEST_P(Edit_During_Read, NothingTheTechnicianDidIsReplacedInSilence)
     F->PageControl_KardunGAS->ActivePageIndex(1);
     const int32_t Edited = RPM->Position();
     ASSERT_TRUE(Read_Ended());
-    Pump_For(2500);   // the send-now count and the controls' re-enabling after it
-    ASSERT_TRUE(Pump_Until([] { return Request_Code == 0; }, 10000));
+    ASSERT_TRUE(Pump_Until([&] { return Settled(); }, 10000));
     const bool Written = Count_Of(Announce) > 0;
     if (Edited != Shown) {
         // An edit the page took stays on it, and goes out where the setting sends it.
@@ -189,7 +197,7 @@ TEST_F(Pending_Data, AnEditWhileALoadWaitsIsNotReplacedInSilence)
     // engine speed's group again.
     F->Options_Select(2);
     EXPECT_TRUE(Pump_Until([&] { return Usable(RPM); }, 5000));
-    Pump_For(500);
+    ASSERT_TRUE(Wait_Answered(Live, 3));   // nothing replaces the file's value meanwhile
     EXPECT_EQ(RPM->Position(), 1300);
 }
 
@@ -207,8 +215,7 @@ TEST_F(Pending_Data, AStepInsideTheSendNowCountGoesBeforeALoadFillsThePage)
     ui::Answer_Next_File_Dialog(Folder->File("L.cfg"));
     F->Button_CFG_Load->Click();
     ASSERT_TRUE(Pump_Until([&] { return RPM->Position() == 1300; }, 15000));
-    Pump_For(2500);   // past the send-now count and the controls' re-enabling
-    ASSERT_TRUE(Pump_Until([] { return Request_Code == 0; }, 10000));
+    ASSERT_TRUE(Pump_Until([&] { return Sent(); }, 10000));
     EXPECT_EQ(Controller_RPM(), Edited);
     EXPECT_EQ(RPM->Position(), 1300);
 }
@@ -284,7 +291,9 @@ TEST_P(Car_File_Kept, TheCarFileSavedAfterAFrameHoldsWhatTheControllerHolds)
         ASSERT_TRUE(F->Timer_Transmit_Now->Enabled()) << "the change went before the port was pulled";
         Emu.Vanish();
         ASSERT_TRUE(Pump_Until([] { return !Port_Open; }, 15000));
-        Pump_For(1500);
+        // The send-now count and its save ran out with the port gone.
+        ASSERT_TRUE(Pump_Until(
+            [&] { return !F->Timer_Transmit_Now->Enabled() && !F->Timer_Transmit_Save->Enabled(); }, 10000));
     }
     EXPECT_EQ(Controller_RPM(), Start_RPM);
     EXPECT_EQ(File_RPM(Car_File), Start_RPM) << "the car file took the page's change the controller never got";

@@ -180,8 +180,9 @@ TEST_F(Port_Search_E2E, ClosingTheWindowAfterASwitchLeavesTheCurrentPort)
     EXPECT_FALSE(Port_Search.Port_Search_On);
     const size_t A_Before = Count_Of(A, Probe);
     const size_t D_Before = Count_Of(D, Probe);
-    Pump_For(5000);
-    // No further switch: D keeps its probes, A gets none.
+    // No further switch: the search's timer is off and D keeps its probes, A gets none.
+    ASSERT_TRUE(Pump_Until(
+        [&] { return !Form_Port->Timer_Select_ComPort->Enabled() && Count_Of(D, Probe) >= D_Before + 2; }, 15000));
     EXPECT_EQ(Open_Order(), (Names{"ttyA", "ttyD"}));
     EXPECT_GE(Count_Of(D, Probe), D_Before + 2);
     EXPECT_EQ(Count_Of(A, Probe), A_Before);

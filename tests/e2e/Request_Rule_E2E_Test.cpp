@@ -283,6 +283,10 @@ TEST_F(Request_Rule_E2E, OneMessageNamesTheCutScriptAndEveryRequestDroppedWithIt
         R.Start();
         ASSERT_TRUE(Wait_Command(R.Started_At, 1));
         R.Then();
+        // The first row the controller falls silent in waits for the program's own watchdog time.
+        const bool Short = !R.Port_Lost && std::any_of(Rows.data(), &R, [](const Row& E) { return !E.Port_Lost; });
+        if (Short)
+            Short_Watchdog();
         if (R.Port_Lost) {
             ASSERT_TRUE(Pump_Until([] { return !Port_Open; }, 15000));
             Pump_For(300);
@@ -291,6 +295,8 @@ TEST_F(Request_Rule_E2E, OneMessageNamesTheCutScriptAndEveryRequestDroppedWithIt
         } else {
             ASSERT_TRUE(Pump_Until([] { return !Connected; }, 15000));
         }
+        if (Short)
+            Whole_Watchdog();
         Emu.Clear_Faults();
         Settings.Transmit_Now = false;
         ASSERT_TRUE(Polling());
@@ -466,7 +472,13 @@ TEST_F(Request_Rule_E2E, ASendNowChangeGoesBeforeWhatReadsThePageBack)
         EXPECT_FALSE(F->Button_CFG_Transmitt->Showing());
         ASSERT_NO_FATAL_FAILURE(R.Finish());
         ASSERT_TRUE(Polling());
-        Pump_For(1500);   // the re-enabling after the change
+        // The send-now count and its save are over: the page's controls are enabled again.
+        ASSERT_TRUE(Pump_Until(
+            [&] {
+                return !F->Timer_Transmit_Now->Enabled() && !F->Timer_Transmit_Save->Enabled() &&
+                       F->PG_RPM.UpDown->Enabled() && F->Button_CFG_Transmitt->Enabled();
+            },
+            10000));
         EXPECT_EQ(Controller_RPM(), Edited);
         EXPECT_EQ(F->PG_RPM.UpDown->Position(), Edited);
         if (R.With_Cell) {

@@ -13,9 +13,10 @@
 //   once per click on Mode (or M key) or loader entry (which goes to petrol first).
 //
 // KARDUN_SOAK_SEED, KARDUN_SOAK_ACTIONS and KARDUN_SOAK_SECONDS set the run (the fixed run:
-// seed 1, 150 actions, 60 s); KARDUN_SOAK_PERIODS the fault periods ("23,29,31,37") and
-// KARDUN_SOAK_REPLY_MS the controller's time to answer (0). KARDUN_SOAK_DEBUG=1 prints the
-// frames behind each violation. Every violation prints a line "SOAK-VIOLATION seed=S action=I
+// seed 1, 150 actions done however long they take, failing when it did fewer);
+// KARDUN_SOAK_PERIODS the fault periods ("23,29,31,37") and KARDUN_SOAK_REPLY_MS the
+// controller's time to answer (0). KARDUN_SOAK_DEBUG=1 prints the frames behind each
+// violation. Every violation prints a line "SOAK-VIOLATION seed=S action=I
 // what=... trail=..." and the run ends with "SOAK-RUN seed=S actions=N violations=V"
 // (scripts/soak.sh reads them). KARDUN_SOAK_TRAIL, a list of action names separated by
 // commas, replays those actions in order instead of random ones (the faults stay as the
@@ -67,7 +68,13 @@ constexpr int Hang_Bound_Ms = 15000;         // the program must be back at the 
 constexpr int Settle_Polls = 3;              // live-data polls in a row that mean "idle"
 constexpr int Reconnect_Bound_Ms = 60000;
 constexpr size_t Settle_Grace_Polls = 12;    // for a run of connects, each given the bound
-constexpr int Fixed_Seed = 1, Fixed_Actions = 150, Fixed_Seconds = 60;
+constexpr int Fixed_Seed = 1, Fixed_Actions = 150;
+// The fixed run has no time budget: it ends when its actions are done (the test's timeout
+// bounds it). KARDUN_SOAK_SECONDS gives a run one (scripts/soak.sh), which may end it sooner.
+constexpr int No_Budget = 0;
+// A pick whose action does not apply at that moment does nothing and does not count; a run
+// that picked this many times its actions without doing them all is stuck.
+constexpr int Picks_Per_Action = 4;
 // The co-prime periods of the faults (requests between two of a kind): no reply, wrong sum,
 // short reply, wrong echo. KARDUN_SOAK_PERIODS="7,11,13,17" sets them; a lost reply in the
 // connect starts it over, so periods much shorter than a connect's 20 frames keep a link
@@ -168,7 +175,7 @@ protected:
         };
         Seed = static_cast<uint64_t>(Env_Int("KARDUN_SOAK_SEED", Fixed_Seed));
         Action_Count = Env_Int("KARDUN_SOAK_ACTIONS", Fixed_Actions);
-        Seconds = Env_Int("KARDUN_SOAK_SECONDS", Fixed_Seconds);
+        Seconds = Env_Int("KARDUN_SOAK_SECONDS", No_Budget);
         if (const char* T = std::getenv("KARDUN_SOAK_TRAIL")) {
             std::stringstream S(T);
             std::string Name;
@@ -1071,7 +1078,8 @@ protected:
         const auto End = std::chrono::steady_clock::now() + std::chrono::seconds(Seconds);
         int Done = 0;
         size_t Replayed = 0;
-        for (Index = 1; Replay.empty() ? Index <= Action_Count && std::chrono::steady_clock::now() < End
+        for (Index = 1; Replay.empty() ? Done < Action_Count && Index <= Picks_Per_Action * Action_Count &&
+                                             (Seconds == No_Budget || std::chrono::steady_clock::now() < End)
                                        : Replayed < Replay.size();
              ++Index) {
             const Action* Chosen = nullptr;
@@ -1140,7 +1148,7 @@ protected:
 
     uint64_t Seed = Fixed_Seed;
     int Action_Count = Fixed_Actions;
-    int Seconds = Fixed_Seconds;
+    int Seconds = No_Budget;
     std::vector<std::string> Replay;
     std::mt19937_64 Random;
     bool Send_Now = true;
@@ -1198,6 +1206,10 @@ TEST_F(Soak_E2E, DISABLED_RandomActionsKeepEveryRequestOrNameIt)
               << Periods[1] << "," << Periods[2] << "," << Periods[3] << " actions=" << Done
               << " violations=" << Violations << std::endl;
     EXPECT_EQ(Violations, 0);
+    // A run without a time budget does all its actions.
+    if (Replay.empty() && Seconds == No_Budget) {
+        EXPECT_EQ(Done, Action_Count) << "the soak did " << Done << " of its " << Action_Count << " actions";
+    }
 }
 
 }  // namespace
