@@ -2,11 +2,11 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <random>
 
 #include "data/Call_Hook.h"
 #include "data/Globals.h"
 #include "data/Message_Types.h"
-#include "platform/system/Date_Time.h"
 #include "protocol/Frames.h"
 #include "protocol/Protocol_Hooks.h"
 #include "protocol/Script.h"
@@ -52,6 +52,12 @@ constexpr std::size_t Info_Version_At = Info_Date_At + Info_Date_Length + 2, Inf
 Firmware_Record Current_Record;
 // D of the record before the current one (its chained length), -1 for none.
 int Previous_Count = -1;
+
+std::minstd_rand& Random()
+{
+    static std::minstd_rand Generator{std::random_device{}()};
+    return Generator;
+}
 
 void Show_Progress()
 {
@@ -302,8 +308,7 @@ void Send_Loader_Record_Head()
                                                                  : Current_Record.Data_Count - 2;
     ++Loader_Progress;
     Show_Progress();
-    // The program's one pseudo-random source, which a test can seed to repeat a transfer.
-    const uint8_t R = static_cast<uint8_t>(sys::Random_Below(Random_Bits_Limit));
+    const uint8_t R = static_cast<uint8_t>(Random()() % Random_Bits_Limit);
     Reply_Length = Reply_Length_Ack;
     Frame_Length = 5;
     TX_Frame[0] = Mode_Loader;

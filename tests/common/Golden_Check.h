@@ -44,15 +44,8 @@ public:
     // numbers started from a fixed seed (the state's reset gives both back).
     static void Pin_Clock_And_Chance()
     {
-        std::tm t{};
-        t.tm_year = Pinned_Year - 1900;
-        t.tm_mon = Pinned_Month - 1;
-        t.tm_mday = Pinned_Day;
-        t.tm_hour = Pinned_Hour;
-        t.tm_min = Pinned_Minute;
-        t.tm_sec = Pinned_Second;
-        t.tm_isdst = -1;
-        sys::Set_Now(std::mktime(&t));
+        sys::Set_Now(golden::Local_Time(Pinned_Year, Pinned_Month, Pinned_Day, Pinned_Hour, Pinned_Minute,
+                                        Pinned_Second));
         sys::Seed_Random(Pinned_Seed);
     }
 

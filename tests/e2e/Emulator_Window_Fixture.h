@@ -35,9 +35,13 @@ protected:
         Message_Given_Hook = [this](const MSG_Message& M) { Record_Message(M); };
     }
     // The windows go before the emulator, then the state and the folder. The golden record
-    // is taken once the windows are gone (their closing saves files and sends frames).
+    // is taken once the windows are gone (their closing saves files and sends frames). A
+    // test's last step may still be going (a save after a write, a reconnect): the program
+    // is let back to its poll first, so that where the closing cuts it is not the clock's.
     void TearDown() override
     {
+        if (W && Emu.Running() && !Emu.Vanished())
+            Pump_Until([this] { return golden::Settled(Emu.Wire_Record()); }, Settle_Bound_Ms);
         W.reset();
         Message_Given_Hook = nullptr;
         Emu.Stop();
@@ -71,6 +75,10 @@ protected:
     {
         return Pump_Until([&] { return Count_Of(Command) >= Count; }, Timeout_Ms);
     }
+
+    // How long the end of a test waits for the program to be back at its poll (a link that
+    // never comes back, a silent controller: then it closes as it is).
+    static constexpr int Settle_Bound_Ms = 5000;
 
     emu::Controller_Emulator Emu;
     std::string Link;

@@ -1029,6 +1029,7 @@ protected:
                              }
                          W.reset();
                          Reset_All_State();
+                         Golden_Check::Pin_Clock_And_Chance();   // as the fixture's start does
                          Waiting_Cells.clear();
                          Start();
                          return true;

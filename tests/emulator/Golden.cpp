@@ -27,14 +27,18 @@ const emu::Bytes Poll_Frames[] = {
 // Lines of the files and messages that differ only in what the clock gives are found by
 // their form; a mark counts as the clock's when it lies within this of the test's run.
 constexpr std::time_t Clock_Margin_S = 60;
+// The longest block of lines folded when it comes again straight after itself.
+constexpr size_t Max_Repeated_Block = 8;
+// The boot loader's record header: five bytes, the kind in the top bits of the third.
+constexpr size_t Loader_Header_Length = 5;
+constexpr uint8_t Loader_Header_Command = 0x83;
+constexpr uint8_t Loader_Kind_Bits = 0xC0;
+// Polls in a row at the record's end that mean the program is back at its poll.
+constexpr std::ptrdiff_t Settle_Polls = 4;
 // Lines of context shown before the first difference.
 constexpr int Context_Lines = 4;
-
-bool Is_Poll(const emu::Wire_Entry& e)
-{
-    return e.complete && e.event.empty() &&
-           std::find(std::begin(Poll_Frames), std::end(Poll_Frames), e.request) != std::end(Poll_Frames);
-}
+// Characters shown on each side of the first difference within a line.
+constexpr size_t Column_Context = 24;
 
 std::string Hex(const emu::Bytes& bytes)
 {
@@ -46,6 +50,18 @@ std::string Hex(const emu::Bytes& bytes)
         out += b;
     }
     return out;
+}
+
+// A frame's bytes in hex. A boot loader record header carries random bits beside the
+// record's kind (bits 0..5 of its third byte): they stand as "r", and the sum, checked,
+// as "ok" (or as it came, when wrong).
+std::string Frame_Text(const emu::Bytes& f)
+{
+    if (f.size() != Loader_Header_Length || f[0] != 0xF1 || f[1] != Loader_Header_Command)
+        return Hex(f);
+    const bool sum_ok = emu::Frame_Sum(f.data(), f.size()) == f.back();
+    return Hex({f[0], f[1], static_cast<uint8_t>(f[2] & Loader_Kind_Bits)}) + "+r " + Hex({f[3]}) + " " +
+           (sum_ok ? std::string("ok") : Hex({f.back()}));
 }
 
 uint64_t Fnv1a(const std::string& bytes)
@@ -79,19 +95,6 @@ bool Is_Text(const std::string& bytes)
         const unsigned char u = static_cast<unsigned char>(c);
         return u < 0x20 && u != '\t' && u != '\r' && u != '\n';
     });
-}
-
-std::time_t Local_Time_Of(int year, int month, int day, int hour, int minute, int second)
-{
-    std::tm t{};
-    t.tm_year = year - 1900;
-    t.tm_mon = month - 1;
-    t.tm_mday = day;
-    t.tm_hour = hour;
-    t.tm_min = minute;
-    t.tm_sec = second;
-    t.tm_isdst = -1;
-    return std::mktime(&t);
 }
 
 // Replaces the clock's marks in `text`: each pattern's match whose date (and time, where
@@ -133,14 +136,14 @@ std::string Canonical_Clock(std::string text, std::time_t from, std::time_t to)
             const std::time_t lo = from - Clock_Margin_S, hi = to + Clock_Margin_S;
             bool clock;
             if (has_time) {
-                const std::time_t at = Local_Time_Of(year, month, num(p.D, 1), num(p.H, 0), num(p.Mi, 0), num(p.S, 0));
+                const std::time_t at = Local_Time(year, month, num(p.D, 1), num(p.H, 0), num(p.Mi, 0), num(p.S, 0));
                 clock = at >= lo && at <= hi;
             } else {
                 // A date (or a month) stands for its whole day (or month): it is the clock's
                 // when the run meets it.
-                const std::time_t start = Local_Time_Of(year, month, num(p.D, 1), 0, 0, 0);
-                const std::time_t end = has_day ? Local_Time_Of(year, month, num(p.D, 1) + 1, 0, 0, 0)
-                                                : Local_Time_Of(year, month + 1, 1, 0, 0, 0);
+                const std::time_t start = Local_Time(year, month, num(p.D, 1), 0, 0, 0);
+                const std::time_t end = has_day ? Local_Time(year, month, num(p.D, 1) + 1, 0, 0, 0)
+                                                : Local_Time(year, month + 1, 1, 0, 0, 0);
                 clock = start <= hi && end > lo;
             }
             out.append(last, m[0].first);
@@ -165,40 +168,85 @@ std::string Canonical_Folder(std::string text, const std::string& folder)
 
 }  // namespace
 
+bool Is_Poll(const emu::Wire_Entry& e)
+{
+    return e.complete && e.event.empty() &&
+           std::find(std::begin(Poll_Frames), std::end(Poll_Frames), e.request) != std::end(Poll_Frames);
+}
+
+bool Settled(const std::vector<emu::Wire_Entry>& wire)
+{
+    return wire.size() >= Settle_Polls &&
+           std::all_of(wire.end() - Settle_Polls, wire.end(), [](const emu::Wire_Entry& e) { return Is_Poll(e); });
+}
+
+std::time_t Local_Time(int year, int month, int day, int hour, int minute, int second)
+{
+    std::tm t{};
+    t.tm_year = year - 1900;
+    t.tm_mon = month - 1;
+    t.tm_mday = day;
+    t.tm_hour = hour;
+    t.tm_min = minute;
+    t.tm_sec = second;
+    t.tm_isdst = -1;
+    return std::mktime(&t);
+}
+
 std::string Wire_Text(const std::vector<emu::Wire_Entry>& wire, const std::string& name)
 {
-    std::ostringstream out;
-    out << name << ":\n";
-    bool polls = false;   // a run of polls waits for its line
-    auto end_polls = [&] {
-        if (polls)
-            out << "  polls\n";
-        polls = false;
-    };
-    for (size_t i = 0; i < wire.size();) {
-        const emu::Wire_Entry& e = wire[i];
-        if (Is_Poll(e)) {
-            polls = true;
-            ++i;
-            continue;
-        }
-        end_polls();
+    // Polls are left out; each run of one frame (a table read in equal chunks, a frame sent
+    // again after a spoiled reply), whether polls came between or not, is one line with its
+    // number.
+    std::vector<const emu::Wire_Entry*> frames;
+    for (const emu::Wire_Entry& e : wire)
+        if (!Is_Poll(e))
+            frames.push_back(&e);
+    std::vector<std::string> lines;
+    for (size_t i = 0; i < frames.size();) {
+        const emu::Wire_Entry& e = *frames[i];
         if (!e.event.empty()) {
-            out << "  -- " << e.event << " --\n";
+            lines.push_back("-- " + e.event + " --");
             ++i;
             continue;
         }
         size_t run = 1;
-        while (i + run < wire.size() && wire[i + run].event.empty() &&
-               wire[i + run].complete == e.complete && wire[i + run].request == e.request)
+        while (i + run < frames.size() && frames[i + run]->event.empty() &&
+               frames[i + run]->complete == e.complete && frames[i + run]->request == e.request)
             ++run;
-        out << "  " << (e.complete ? "" : "unframed ") << Hex(e.request);
-        if (run > 1)
-            out << " (" << run << " times)";
-        out << "\n";
+        lines.push_back((e.complete ? "" : "unframed ") + Frame_Text(e.request) +
+                        (run > 1 ? " (" + std::to_string(run) + " times)" : ""));
         i += run;
     }
-    end_polls();
+    // A block of lines that comes again and again (a watch that reads every cycle) stands
+    // once, marked.
+    std::ostringstream out;
+    out << name << ":\n";
+    for (size_t i = 0; i < lines.size();) {
+        size_t folded = 0;
+        for (size_t k = 1; k <= Max_Repeated_Block && !folded && i + 2 * k <= lines.size(); ++k) {
+            if (!std::equal(lines.begin() + i, lines.begin() + i + k, lines.begin() + i + k))
+                continue;
+            size_t j = i + 2 * k;
+            while (j + k <= lines.size() && std::equal(lines.begin() + i, lines.begin() + i + k, lines.begin() + j))
+                j += k;
+            // The record's end may cut the block's last coming short (the test ended mid-cycle).
+            if (j < lines.size() && lines.size() - j < k &&
+                std::equal(lines.begin() + j, lines.end(), lines.begin() + i))
+                j = lines.size();
+            for (size_t m = i; m < i + k; ++m)
+                out << "  " << lines[m] << "\n";
+            out << "  (again: " << (k == 1 ? std::string("the line") : "the " + std::to_string(k) + " lines")
+                << " above, as often as the clock made it)\n";
+            folded = j - i;
+        }
+        if (folded) {
+            i += folded;
+            continue;
+        }
+        out << "  " << lines[i] << "\n";
+        ++i;
+    }
     return out.str();
 }
 
@@ -304,6 +352,15 @@ std::string Golden_Compare(const std::string& path, const std::string& record, b
         out << "     " << want[k] << "\n";
     out << "  golden: " << (i < want.size() ? want[i] : "(end of file)") << "\n";
     out << "  now:    " << (i < got.size() ? got[i] : "(end of record)") << "\n";
+    if (i < want.size() && i < got.size()) {
+        // A frame's line is long: where in it the two part.
+        size_t c = 0;
+        while (c < want[i].size() && c < got[i].size() && want[i][c] == got[i][c])
+            ++c;
+        const size_t from = c > Column_Context ? c - Column_Context : 0;
+        out << "  from column " << c + 1 << ": golden \"" << want[i].substr(from, 2 * Column_Context)
+            << "\", now \"" << got[i].substr(from, 2 * Column_Context) << "\"\n";
+    }
     out << "(KARDUN_GOLDEN_UPDATE=1 records the new one when the change is meant)";
     return out.str();
 }

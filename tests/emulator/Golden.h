@@ -5,13 +5,14 @@
 // Wire: every request's bytes (mode, command, data, sum) in hex, in order, one line each,
 // with the port events the test caused between them. What timing decides is folded:
 // - the polls (the live-data poll, the probe, the boot loader's poll, each byte for byte as
-//   the program sends it) come as often as the clock lets them, and whether the loader's
-//   poll or the probe goes out before a window closes or a reply comes is the clock's too:
-//   a run of them between two other requests is one line "polls", whatever their number
-//   and kinds;
-// - a run of one request sent several times in a row (a table read in equal chunks, a
-//   frame sent again after a spoiled reply) is one line with its number ("(3 times)"): the
-//   faults the tests inject are planned, so the number is the program's, not the clock's.
+//   the program sends it; one with other bytes is no poll) come as often as the clock lets
+//   them, and between two requests there may be none or many: they are left out;
+// - a run of one request, polls between or not (a table read in equal chunks, a frame sent
+//   again after a planned fault), is one line with its number ("(3 times)");
+// - a block of 2 to 8 lines that comes again straight after itself (a watch that reads
+//   every cycle, as often as the clock lets it) stands once with a line "(again: ...)",
+//   without the number of times;
+// - the random bits of a boot loader record header stand as "r" and its sum as "ok".
 // Every other request keeps its bytes and its place, so a changed byte or two swapped
 // requests change the record.
 //
@@ -41,6 +42,11 @@ struct Message {
     unsigned Colour = 0;
 };
 
+// Whether a wire entry is one of the polls the record folds.
+bool Is_Poll(const emu::Wire_Entry& e);
+// Whether the program is back at its poll: the record ends in a few polls in a row.
+bool Settled(const std::vector<emu::Wire_Entry>& wire);
+
 // The wire section of the record (see above). `name` heads it ("wire" or "wire <name>").
 std::string Wire_Text(const std::vector<emu::Wire_Entry>& wire, const std::string& name = "wire");
 // The files section: every file under `folder`; marks of the clock between `from` and
@@ -48,6 +54,9 @@ std::string Wire_Text(const std::vector<emu::Wire_Entry>& wire, const std::strin
 std::string Files_Text(const std::string& folder, std::time_t from, std::time_t to);
 // The messages section; `folder` (the working folder, if any) as in the files.
 std::string Messages_Text(const std::vector<Message>& messages, const std::string& folder = "");
+
+// The time of a local date and time (the machine's time zone, summer time as it falls).
+std::time_t Local_Time(int year, int month, int day, int hour, int minute, int second);
 
 // Whether KARDUN_GOLDEN_UPDATE is set to 1: records are written instead of compared.
 bool Update_Mode();
