@@ -62,6 +62,7 @@ protected:
 
 TEST_F(Car_File_Save_E2E, TheFileIsSavedForWhatTheControllerHoldsAndNotForAWatchWithoutNews)
 {
+    Golden.Off("the table watch reads on every cycle to the end, so the test's end cuts a chunk run anywhere");
     ASSERT_NO_FATAL_FAILURE(Start_Emulator(Key_File_Pad_Key("CFG_File_Path") + Folder->File("Config") + " {}\r\n"));
     std::filesystem::create_directories(Folder->File("Config"));
     Folder->Write("Config/AB123.cfg", Key_File_Pad_Key("Car_ID") + std::to_string(Car_ID) + " {}\r\n");

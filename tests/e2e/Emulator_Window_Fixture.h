@@ -1,13 +1,16 @@
 // The main window against the controller emulator: a fresh working folder (the state reset
 // before and after), the emulator on a pseudo-terminal reached through "ttyEMU" in that
-// folder, and a settings file naming it as the port.
+// folder, and a settings file naming it as the port. At the end the test's golden record
+// (the emulator's wire, the files in the folder, the messages) is checked (common/Golden_Check.h).
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 #include <string>
 
+#include "common/Golden_Check.h"
 #include "emulator/Emulator.h"
+#include "emulator/Golden.h"
 #include "main/Main_Test_Support.h"
 #include "main/Program.h"
 
@@ -25,12 +28,34 @@ protected:
         ASSERT_TRUE(Emu.Set_Link_Path(Link, &Error)) << Error;
         Folder->Write("KardunGD.ini", Settings_With_Port(Link) + Extra_Settings);
     }
-    // The windows go before the emulator, then the state and the folder.
+    void SetUp() override
+    {
+        Main_Window_Fixture::SetUp();
+        Golden_Check::Pin_Clock_And_Chance();
+        Message_Given_Hook = [this](const MSG_Message& M) { Record_Message(M); };
+    }
+    // The windows go before the emulator, then the state and the folder. The golden record
+    // is taken once the windows are gone (their closing saves files and sends frames). A
+    // test's last step may still be going (a save after a write, a reconnect): the program
+    // is let back to its poll first, so that where the closing cuts it is not the clock's.
     void TearDown() override
     {
+        if (W && Emu.Running() && !Emu.Vanished())
+            Pump_Until([this] { return golden::Settled(Emu.Wire_Record()); }, Settle_Bound_Ms);
         W.reset();
+        Message_Given_Hook = nullptr;
         Emu.Stop();
+        if (Folder)
+            Golden.Check(golden::Wire_Text(Emu.Wire_Record()) +
+                         golden::Files_Text(Folder->File("."), Golden.Started(), std::time(nullptr)) +
+                         golden::Messages_Text(Golden.Messages, Folder->File(".")));
         Main_Window_Fixture::TearDown();
+    }
+    // A message the program gave, into the golden record (a test with its own message hook
+    // passes each on).
+    void Record_Message(const MSG_Message& M)
+    {
+        Golden.Messages.push_back({M.Type, M.Text, static_cast<unsigned>(M.Colour)});
     }
     // Creates the windows and starts the link as the program does.
     void Start_Program()
@@ -84,8 +109,13 @@ protected:
         return Pump_Until([&] { return Answered_Of(Command) >= Count; }, Timeout_Ms);
     }
 
+    // How long the end of a test waits for the program to be back at its poll (a link that
+    // never comes back, a silent controller: then it closes as it is).
+    static constexpr int Settle_Bound_Ms = 5000;
+
     emu::Controller_Emulator Emu;
     std::string Link;
+    Golden_Check Golden;
 };
 
 }  // namespace main_test

@@ -13,7 +13,9 @@
 #include <string>
 #include <vector>
 
+#include "common/Golden_Check.h"
 #include "emulator/Emulator.h"
+#include "emulator/Golden.h"
 #include "main/Main_Test_Support.h"
 #include "main/Program.h"
 #include "platform/comm/Pty_Pair.h"
@@ -33,6 +35,10 @@ protected:
     void SetUp() override
     {
         Main_Window_Fixture::SetUp();
+        Golden_Check::Pin_Clock_And_Chance();
+        Message_Given_Hook = [this](const MSG_Message& M) {
+            Golden.Messages.push_back({M.Type, M.Text, static_cast<unsigned>(M.Colour)});
+        };
         std::filesystem::create_directories(Folder->File("class"));
         std::filesystem::create_directories(Folder->File("dev"));
         sys::Serial_Ports.Class_Dir = Folder->File("class");
@@ -43,8 +49,15 @@ protected:
         if (Form_Port)
             Form_Port->Free();
         W.reset();
-        for (auto& E : Emulators)
-            E->Stop();
+        Message_Given_Hook = nullptr;
+        // The golden record: each emulator's wire in the order they were made.
+        std::string Record;
+        for (size_t I = 0; I < Emulators.size(); ++I) {
+            Emulators[I]->Stop();
+            Record += golden::Wire_Text(Emulators[I]->Wire_Record(), "wire " + std::to_string(I + 1));
+        }
+        Golden.Check(Record + golden::Files_Text(Folder->File("."), Golden.Started(), std::time(nullptr)) +
+                     golden::Messages_Text(Golden.Messages, Folder->File(".")));
         Main_Window_Fixture::TearDown();
     }
     // A port in the list: its device-table entry and its device file, a link to `Target`
@@ -115,6 +128,7 @@ protected:
 
     std::vector<std::unique_ptr<emu::Controller_Emulator>> Emulators;
     Names Opens;
+    Golden_Check Golden;
 };
 
 TEST_F(Port_Search_E2E, TriesThePreferredPortBetweenTheOthersSkipsOneThatWillNotOpenAndConnects)

@@ -231,6 +231,7 @@ TEST_F(RPM_Sweep_E2E, ALinkCutBeforeTheRestoreIsAnsweredRestoresAfterReconnectin
 
 TEST_F(RPM_Sweep_E2E, ClosingTheProgramMidSweepWritesTheSavedLevelFirst)
 {
+    Golden.Off("where the close lands in the sweep decides whether the cut write is named");
     Open_Sweep();
     Press_Start_Stop();
     ASSERT_TRUE(Pump_Until([this] { return Frames_Of('E').size() >= 5; }, 60000));

@@ -75,6 +75,10 @@ constexpr int No_Budget = 0;
 // A pick whose action does not apply at that moment does nothing and does not count; a run
 // that picked this many times its actions without doing them all is stuck.
 constexpr int Picks_Per_Action = 4;
+// The golden runs: these seeds, each a short run without faults on the line (their periods
+// count every frame, the polls too, whose number the clock decides).
+constexpr int Golden_Seeds[] = {1, 2, 3, 4, 5};
+constexpr int Golden_Actions = 12;
 // The co-prime periods of the faults (requests between two of a kind): no reply, wrong sum,
 // short reply, wrong echo. KARDUN_SOAK_PERIODS="7,11,13,17" sets them; a lost reply in the
 // connect starts it over, so periods much shorter than a connect's 20 frames keep a link
@@ -167,14 +171,16 @@ protected:
         // Every report the program gives, as it gives it: a message waiting behind another
         // names what it names as well.
         Message_Given_Hook = [this](const MSG_Message& M) {
+            Record_Message(M);
             if (!Running || M.Text.empty())
                 return;
             Messages.push_back(M.Text);
             if (Debug)
                 std::cout << "  message at frame " << Taken.size() << ": " << M.Text << "\n";
         };
-        Seed = static_cast<uint64_t>(Env_Int("KARDUN_SOAK_SEED", Fixed_Seed));
-        Action_Count = Env_Int("KARDUN_SOAK_ACTIONS", Fixed_Actions);
+        Seed = Golden_Seed > 0 ? static_cast<uint64_t>(Golden_Seed)
+                               : static_cast<uint64_t>(Env_Int("KARDUN_SOAK_SEED", Fixed_Seed));
+        Action_Count = Golden_Seed > 0 ? Golden_Actions : Env_Int("KARDUN_SOAK_ACTIONS", Fixed_Actions);
         Seconds = Env_Int("KARDUN_SOAK_SECONDS", No_Budget);
         if (const char* T = std::getenv("KARDUN_SOAK_TRAIL")) {
             std::stringstream S(T);
@@ -211,7 +217,6 @@ protected:
     void TearDown() override
     {
         ui::Hooks.On_Unexpected_Dialog = nullptr;
-        Message_Given_Hook = nullptr;
         Emulator_Window_Fixture::TearDown();
     }
 
@@ -1033,6 +1038,7 @@ protected:
                              }
                          W.reset();
                          Reset_All_State();
+                         Golden_Check::Pin_Clock_And_Chance();   // as the fixture's start does
                          Waiting_Cells.clear();
                          Start();
                          return true;
@@ -1127,8 +1133,14 @@ protected:
                 Waiting_Cells.clear();
             Trail_Done.push_back(Chosen->Name);
             ++Done;
-            // Short gaps make actions overlap the scripts the earlier ones started.
-            Pump(static_cast<int>(Random() % 900));
+            // Short gaps make actions overlap the scripts the earlier ones started. A golden
+            // run waits for the program to be idle instead: where an action falls inside a
+            // script is the clock's, and would change the wire's order from run to run.
+            const int Gap_Ms = static_cast<int>(Random() % 900);
+            if (Golden_Seed > 0)
+                Pump_While([this] { return Idle(); }, Hang_Bound_Ms);
+            else
+                Pump(Gap_Ms);
             if (Replay.empty() && Done % 10 == 0)
                 Checkpoint();
         }
@@ -1146,6 +1158,7 @@ protected:
         return Done;
     }
 
+    int Golden_Seed = 0;   // > 0: a golden run of this seed (Soak_Golden_E2E)
     uint64_t Seed = Fixed_Seed;
     int Action_Count = Fixed_Actions;
     int Seconds = No_Budget;
@@ -1181,6 +1194,7 @@ protected:
 // (Soak_Fixed_Seed), and scripts/soak.sh over many seeds.
 TEST_F(Soak_E2E, DISABLED_RandomActionsKeepEveryRequestOrNameIt)
 {
+    Golden.Off("the faults' periods count the polls, so which request a fault hits is the clock's");
     int Periods[4] = {Default_Periods[0], Default_Periods[1], Default_Periods[2], Default_Periods[3]};
     if (const char* P = std::getenv("KARDUN_SOAK_PERIODS"))
         std::sscanf(P, "%d,%d,%d,%d", &Periods[0], &Periods[1], &Periods[2], &Periods[3]);
@@ -1211,5 +1225,25 @@ TEST_F(Soak_E2E, DISABLED_RandomActionsKeepEveryRequestOrNameIt)
         EXPECT_EQ(Done, Action_Count) << "the soak did " << Done << " of its " << Action_Count << " actions";
     }
 }
+
+// A short run of each golden seed, its wire, files and messages compared with its golden
+// record: what the technician's actions send and save does not change unnoticed.
+class Soak_Golden_E2E : public Soak_E2E, public ::testing::WithParamInterface<int> {
+protected:
+    void SetUp() override
+    {
+        Golden_Seed = GetParam();
+        Soak_E2E::SetUp();
+    }
+};
+
+TEST_P(Soak_Golden_E2E, AShortRunSendsAndSavesAsRecorded)
+{
+    EXPECT_GT(Run(), 0);
+    EXPECT_EQ(Violations, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Seeds, Soak_Golden_E2E, ::testing::ValuesIn(Golden_Seeds),
+                         [](const ::testing::TestParamInfo<int>& Info) { return "Seed_" + std::to_string(Info.param); });
 
 }  // namespace

@@ -251,6 +251,7 @@ void Controller_Emulator::Vanish()
     {
         std::lock_guard<std::mutex> lock(mutex_);
         vanished_ = true;
+        wire_.push_back({{}, true, "vanish"});
     }
     Close_Pair();
     thread_ = std::thread([this] { Worker(); });
@@ -279,6 +280,10 @@ bool Controller_Emulator::Reopen(const Controller_Store* store, std::string* err
     // The worker is stopped: no request reaches the old store after this.
     if (store)
         Set_Store(*store);
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        wire_.push_back({{}, true, store ? "reappear as another controller" : "reappear"});
+    }
     bool ok = Open_Pair(error);
     if (ok)
         Update_Link();
@@ -451,6 +456,7 @@ void Controller_Emulator::Handle_Frame(const Bytes& frame)
         {
             std::lock_guard<std::mutex> lock(mutex_);
             vanished_ = true;
+            wire_.push_back({{}, true, "vanish"});
         }
         Close_Pair();
         return;
@@ -845,6 +851,7 @@ void Controller_Emulator::Append_Log(Log_Entry entry)
 {
     {
         std::lock_guard<std::mutex> lock(mutex_);
+        wire_.push_back({entry.request, entry.complete, {}});
         log_.push_back(std::move(entry));
     }
     log_changed_.notify_all();
@@ -1104,6 +1111,12 @@ std::vector<Log_Entry> Controller_Emulator::Log() const
 {
     std::lock_guard<std::mutex> lock(mutex_);
     return log_;
+}
+
+std::vector<Wire_Entry> Controller_Emulator::Wire_Record() const
+{
+    std::lock_guard<std::mutex> lock(mutex_);
+    return wire_;
 }
 
 std::vector<Log_Entry> Controller_Emulator::Log_From(size_t first) const

@@ -70,6 +70,14 @@ struct Log_Entry {
     Clock::time_point reply_sent; // when the reply's last byte was written
 };
 
+// One line of the wire record: a request as received (complete or not, as in the log), or
+// a port event the test caused (event names it: "vanish", "reappear"; request then empty).
+struct Wire_Entry {
+    Bytes request;
+    bool complete = true;
+    std::string event;
+};
+
 // Identification reply contents (command 0x22).
 struct Ident_Settings {
     uint8_t Status = 1;
@@ -256,6 +264,9 @@ public:
     std::vector<Log_Entry> Log_From(size_t first) const;
     size_t Log_Size() const;
     void Clear_Log();
+    // Every request received and every port event since Start, in order; unlike the log,
+    // Clear_Log leaves it (the golden comparison reads it at the test's end).
+    std::vector<Wire_Entry> Wire_Record() const;
     // Commands (byte 1) of the complete frames received, in order.
     Bytes Commands() const;
     // Waits until `pred` holds for the log (checked on every new entry) or times out.
@@ -330,6 +341,7 @@ private:
     int line_baud_ = 0;
     bool silent_ = false;
     std::vector<Log_Entry> log_;
+    std::vector<Wire_Entry> wire_;
 
     // Owned by the worker while it runs (and by Start/Stop/Reappear around it).
     int master_ = -1;

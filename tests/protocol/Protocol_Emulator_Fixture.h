@@ -1,6 +1,8 @@
 // Shared start of the tests that talk to the controller emulator over a real
 // pseudo-terminal: the emulator started, the port end opened raw, and one exchange step
 // that writes the armed frame and hands the reply to the sequencer as the receive path does.
+// At the end the test's golden record (the emulator's wire and the messages) is checked
+// (common/Golden_Check.h).
 #pragma once
 
 #include <fcntl.h>
@@ -13,7 +15,9 @@
 #include <string>
 #include <vector>
 
+#include "common/Golden_Check.h"
 #include "emulator/Emulator.h"
+#include "emulator/Golden.h"
 #include "protocol/Protocol_Fixture.h"
 
 class Protocol_Emulator_Fixture : public Protocol_Fixture {
@@ -22,13 +26,16 @@ protected:
     int fd = -1;
     size_t written = 0;   // frames written to the emulator
     std::vector<std::string> messages;
+    Golden_Check golden_check;
 
     void SetUp() override
     {
         Protocol_Fixture::SetUp();
+        Golden_Check::Pin_Clock_And_Chance();
         Settings.Save_Load_Data = true;
-        Protocol_Hooks.Show_Message = [this](uint8_t, const std::string& t, int32_t) {
+        Protocol_Hooks.Show_Message = [this](uint8_t type, const std::string& t, int32_t colour) {
             messages.push_back(t);
+            golden_check.Messages.push_back({type, t, static_cast<unsigned>(colour)});
         };
         // The table editor and the connected state are not part of this test.
         Script_Set_Action(24, [] { Connected = true; });
@@ -51,6 +58,7 @@ protected:
     {
         if (fd >= 0) ::close(fd);
         emulator.Stop();
+        golden_check.Check(golden::Wire_Text(emulator.Wire_Record()) + golden::Messages_Text(golden_check.Messages));
         Protocol_Fixture::TearDown();
     }
 
