@@ -48,9 +48,9 @@ struct Device_Watcher::State {
   static void Check(const std::shared_ptr<State>& self) {
     // Looks again after each set of events: bytes that came while the handler read are
     // taken now, and what woke nobody is drained, so the loop is not woken for it later.
+    // While a read sleeps through its line time arrivals report nothing, but a hang-up
+    // does: it is taken here (never left to wake the loop again and again).
     for (int look = 0; look < Looks_Per_Wake && self->Alive; ++look) {
-      // A read sleeping through its line time takes the bytes that come when it wakes.
-      if (self->Reading && self->Arrivals_Off) break;
       uint32_t events = 0;
       const Wait_Result result = self->Device->Wait_Event_For(-1, 0, &events);
       if (result == Wait_Result::Failed) {
