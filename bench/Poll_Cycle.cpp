@@ -23,6 +23,7 @@
 // benchmark, also when a signal ends it (timeout, Ctrl+C).
 //
 // Usage: bench_Poll_Cycle [cycles] [--page NAME] [--at-once] [--osc] [--table] [--ico] [--census]
+//                         [--loop-gaps]
 //   cycles     default 500
 //   --page     the page shown while polling: general (the default), configuration,
 //              calibration, oscilloscope, errors, settings or about
@@ -35,6 +36,9 @@
 //   --census   also counts, per poll, the paint events by widget, the paint cycles of the
 //              window and the timer ticks by interval (the counting costs CPU of its own:
 //              read its CPU figures as a run of their own)
+//   --loop-gaps  a 2 ms timer in the program's event loop: the gaps between its ticks show
+//              how long the loop served nothing (median, 99th percentile, max). Its ticks
+//              cost CPU of their own: read the CPU figures of a run without it
 #include <QCoreApplication>
 #include <QEvent>
 #include <QMetaObject>
@@ -461,6 +465,7 @@ int main(int argc, char** argv)
     bool Table_Live = false;
     bool Big_Digits = false;
     bool Count = false;
+    bool Loop_Gaps = false;
     std::string Page = "general";
     const char* const Page_Names[] = {"general", "configuration", "calibration", "oscilloscope",
                                       "errors",  "settings",      "about"};
@@ -471,6 +476,10 @@ int main(int argc, char** argv)
                 std::fprintf(stderr, "unknown page %s\n", Page.c_str());
                 return 2;
             }
+            continue;
+        }
+        if (std::strcmp(argv[I], "--loop-gaps") == 0) {
+            Loop_Gaps = true;
             continue;
         }
         if (std::strcmp(argv[I], "--census") == 0) {
@@ -496,7 +505,7 @@ int main(int argc, char** argv)
         const long N = std::atol(argv[I]);
         if (N < 2) {
             std::fprintf(stderr,
-                         "usage: %s [cycles >= 2] [--page NAME] [--at-once] [--osc] [--table] [--ico] [--census]\n",
+                         "usage: %s [cycles >= 2] [--page NAME] [--at-once] [--osc] [--table] [--ico] [--census] [--loop-gaps]\n",
                          argv[0]);
             return 2;
         }
@@ -572,6 +581,10 @@ int main(int argc, char** argv)
     Run_Result Result;
     Census Counts;
     Start_Up_Watch Watch;
+    // Ticks of the 2 ms timer while the run is measured (monotonic nanoseconds).
+    constexpr int Loop_Tick_Ms = 2;
+    std::atomic<bool> Ticks_Counting{false};
+    std::vector<int64_t> Ticks;
     int Program_Reply_Delay = -1;
     int64_t Program_Start_Ns = 0;
     long Started_kB = -1;
@@ -587,6 +600,15 @@ int main(int argc, char** argv)
         Started_kB = Resident_kB();
         QCoreApplication::instance()->installEventFilter(&Watch);
         if (Count) QCoreApplication::instance()->installEventFilter(&Counts);
+        QTimer Loop_Timer;
+        if (Loop_Gaps) {
+            Ticks.reserve(static_cast<size_t>(Cycles) * 200);
+            Loop_Timer.setTimerType(Qt::PreciseTimer);
+            QObject::connect(&Loop_Timer, &QTimer::timeout, [&] {
+                if (Ticks_Counting.load(std::memory_order_relaxed)) Ticks.push_back(Ns(Clock::now()));
+            });
+            Loop_Timer.start(Loop_Tick_Ms);
+        }
         if (Page != "general") {
             // As the technician does it: a click on the page's tab.
             const std::string Sheet = "tabsheet_" + Page;
@@ -667,9 +689,11 @@ int main(int argc, char** argv)
                     Result.Begin = Take_Sample();
                     Result.Steady_kB = Resident_kB();
                     Counts.Counting = true;
+                    Ticks_Counting = true;
                 } else if (C == Msg_End) {
                     Result.End = Take_Sample();
                     Counts.Counting = false;
+                    Ticks_Counting = false;
                     uint32_t N = 0;
                     if (Read_All(Up[0], &N, sizeof N)) {
                         Result.Entries.resize(N);
@@ -788,6 +812,15 @@ int main(int argc, char** argv)
     std::printf("\n%-34s %9.1f ms\n", "program start -> first probe", To_Probe_Ms);
     std::printf("%-34s %9ld kB started, %ld kB polling\n", "resident memory", Started_kB, Result.Steady_kB);
     if (Count) Counts.Print(N);
+    // The loop's gaps: from one tick of the 2 ms timer to the next.
+    std::vector<double> Loop_Gap_Ms;
+    for (size_t I = 1; I < Ticks.size(); ++I)
+        Loop_Gap_Ms.push_back(static_cast<double>(Ticks[I] - Ticks[I - 1]) / 1e6);
+    std::sort(Loop_Gap_Ms.begin(), Loop_Gap_Ms.end());
+    if (Loop_Gaps && !Loop_Gap_Ms.empty())
+        std::printf("\n%-34s %9.3f %9.3f %9s %9.3f   (%zu ticks of a %d ms timer)\n",
+                    "event loop gap (ms)", Percentile(Loop_Gap_Ms, 50), Percentile(Loop_Gap_Ms, 99), "",
+                    Loop_Gap_Ms.back(), Loop_Gap_Ms.size(), Loop_Tick_Ms);
     if (Other_Frames || Unanswered)
         std::printf("\nnote: %zu frames in the run were not 0x26 polls, %zu went unanswered\n",
                     Other_Frames, Unanswered);
@@ -818,6 +851,10 @@ int main(int argc, char** argv)
             std::printf("figure\t%s\t%s\n", Name, Page.c_str());
         else
             std::printf("figure\t%s\t%.3f\n", Name, Value);
+    }
+    if (Loop_Gaps && !Loop_Gap_Ms.empty()) {
+        std::printf("figure\t%s\t%.3f\n", "event loop gap p99 (ms)", Percentile(Loop_Gap_Ms, 99));
+        std::printf("figure\t%s\t%.3f\n", "event loop gap max (ms)", Loop_Gap_Ms.back());
     }
     return 0;
 }

@@ -146,7 +146,11 @@ public:
     // ---- send and receive path ----
     void Timer_SendingTimer(TObject* Sender);
     void Transmit_Frame();
+    // The reply's first bytes came: the reply time-out stops and the reply is read as its
+    // bytes arrive, without holding the window thread; Reply_Read judges it once it is
+    // whole (or the port's read time-outs ended it short).
     void ComPortRxChar(TCustomComPort* Sender, int Count);
+    void Reply_Read(int Expected, int N);
     // After each receive event that did not end in a port error: the running
     // oscilloscope's next sample, then the steps below.
     void Refresh_After_Reply();
@@ -293,6 +297,9 @@ public:
     bool Watchdog_Report_Busy = false;
     // The receive handler is running (a nested call from a modal loop is ignored).
     bool Receive_Busy = false;
+    // The watchdog's time ran out while a reply was being read: the reply is judged first,
+    // as one that had come just in time; the watchdog runs after it unless it was valid.
+    bool Watchdog_Held = false;
 
     // Every hook bound now by the window's link and its parts (name, release, probe).
     std::vector<Hook_Bindings::Binding> Bound_Hooks() const;

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <string>
 #include <type_traits>
+#include <utility>
 #include <vector>
 
 #include "data/Call_Hook.h"
@@ -154,6 +155,10 @@ void TForm_KardunGAS::Reopen_Port()
 
 void TForm_KardunGAS::Timer_SendingTimer(TObject* Sender)
 {
+    // A reply being read is judged when it is whole: until then nothing is sent and no
+    // time-out runs (the receive starts this timer again).
+    if (ComPort->ReadPending())
+        return;
     // The port failed while not connected, or the loader window waits for a port that is
     // away (the probe, which reopens it otherwise, does not run then): reopen it once it
     // is listed; its open event starts the polling again.
@@ -227,45 +232,58 @@ void TForm_KardunGAS::ComPortRxChar(TCustomComPort* Sender, int Count)
     // the next receive event: that nested call is ignored.
     if (Receive_Busy)
         return;
-    Busy_Guard Guard(Receive_Busy);
-
     if (!Port_Open)
         return;
-    Live_Draw.Due = false;
     Timer_Sending->Enabled(false);
     // Never more than the buffer holds.
     const int Expected = std::min<int>(Reply_Length, static_cast<int>(Frame_Buffer_Size));
-    const int N = Expected > 0 ? ComPort->Read(RX_Frame, Expected) : 0;
-    if (ComPortError) {
-        Port_Error();
-        return;
-    }
-    // A reply shorter than mode, command and sum is never valid.
-    if (Expected >= 3 && N == Expected) {
-        if (Reply_Valid(static_cast<std::size_t>(N))) {
-            Panel_ProtokolStatus->Color(clLime);
-            Link_Quality_Full();
-            Timer_Connect->Interval(Watchdog_Ms);
-            // While the loader owns the link its replies go to it, none to the sequencer.
-            if (RX_Frame[0] == Mode_Controller)
-                Script_Run();
-            else if (RX_Frame[0] == Mode_Loader)
-                Receiv_Loader_Data();
-        }
-        ComPort->PurgeBuffers(true, true);
+    ComPort->ReadAsync(RX_Frame, std::max(Expected, 0), [this, Expected](int32_t N) { Reply_Read(Expected, N); });
+}
+
+void TForm_KardunGAS::Reply_Read(int Expected, int N)
+{
+    const bool Watchdog_Due = std::exchange(Watchdog_Held, false);
+    bool Stepped = false;
+    {
+        Busy_Guard Guard(Receive_Busy);
+        Live_Draw.Due = false;
+        // The time-out counts from the end of this receive, whatever started the timer
+        // while the reply was read.
+        Timer_Sending->Enabled(false);
         if (ComPortError) {
             Port_Error();
-            Draw_Due_Live_Values(*this);
             return;
         }
+        // A reply shorter than mode, command and sum is never valid.
+        if (Expected >= 3 && N == Expected) {
+            if (Reply_Valid(static_cast<std::size_t>(N))) {
+                Panel_ProtokolStatus->Color(clLime);
+                Link_Quality_Full();
+                Timer_Connect->Interval(Watchdog_Ms);
+                Stepped = true;
+                // While the loader owns the link its replies go to it, none to the sequencer.
+                if (RX_Frame[0] == Mode_Controller)
+                    Script_Run();
+                else if (RX_Frame[0] == Mode_Loader)
+                    Receiv_Loader_Data();
+            }
+            ComPort->PurgeBuffers(true, true);
+            if (ComPortError) {
+                Port_Error();
+                Draw_Due_Live_Values(*this);
+                return;
+            }
+        }
+        if (Version_Error_Closed) {
+            Close();
+            return;
+        }
+        Timer_Sending->Enabled(true);
+        Draw_Due_Live_Values(*this);
+        Refresh_After_Reply();
     }
-    if (Version_Error_Closed) {
-        Close();
-        return;
-    }
-    Timer_Sending->Enabled(true);
-    Draw_Due_Live_Values(*this);
-    Refresh_After_Reply();
+    if (Watchdog_Due && !Stepped && Timer_Connect->Enabled())
+        Timer_ConnectTimer(Timer_Connect);
 }
 
 void TForm_KardunGAS::Refresh_After_Reply()
@@ -286,6 +304,10 @@ void TForm_KardunGAS::Watchdog_Time(int Ms)
 
 void TForm_KardunGAS::Timer_ConnectTimer(TObject* Sender)
 {
+    if (ComPort->ReadPending()) {
+        Watchdog_Held = true;
+        return;
+    }
     // Said by the last frame sent, once per run; the guard is given back after every run,
     // so a run without a message never silences the later ones.
     if (!Watchdog_Report_Busy) {
@@ -499,6 +521,7 @@ void TForm_KardunGAS::Set_Not_Connected()
     Timer_After_Connect->Enabled(false);
     Connected = false;
     Timer_Connect->Enabled(false);
+    Watchdog_Held = false;
     Panel_ConnectStatus->Color(clRed);
     Panel_ConnectStatus->Font().Color(clWhite);
     Panel_ConnectStatus->Caption(Language_Text("Panel_ConnectStatus_Not_Connect"));

@@ -462,12 +462,33 @@ int32_t TCustomComPort::Write(const void* Buffer, int32_t Count) {
 }
 
 int32_t TCustomComPort::Read(void* Buffer, int32_t Count) {
+  DropRead();
   if (ComPortError) return 0;
   if (Count <= 0) return 0;
   uint32_t Done = 0;
   if (!Device_.Read(Buffer, static_cast<uint32_t>(Count), &Done)) ComPortError = true;
   return static_cast<int32_t>(Done);
 }
+
+void TCustomComPort::ReadAsync(void* Buffer, int32_t Count, std::function<void(int32_t)> Done) {
+  DropRead();
+  if (!EventWatcher_ || ComPortError || Count <= 0) {
+    const int32_t Got = Read(Buffer, Count);
+    if (Done) Done(Got);
+    return;
+  }
+  EventWatcher_->Read(Buffer, static_cast<uint32_t>(Count),
+                      [this, Done = std::move(Done)](uint32_t Got, int Error) {
+                        if (Error != 0) ComPortError = true;
+                        if (Done) Done(static_cast<int32_t>(Got));
+                      });
+}
+
+void TCustomComPort::DropRead() {
+  if (EventWatcher_) EventWatcher_->Drop_Read();
+}
+
+bool TCustomComPort::ReadPending() const { return EventWatcher_ && EventWatcher_->Reading(); }
 
 void TCustomComPort::PurgeBuffers(bool Input, bool Output) {
   if (ComPortError) return;

@@ -248,8 +248,22 @@ class TCustomComPort {
   // 0 and nothing done while `ComPortError` is set; a failure sets it.
   int32_t Write(const void* Buffer, int32_t Count);
   // Reads up to Count bytes; blocks until Count bytes came or the read timeouts end the
-  // read. 0 and nothing done while `ComPortError` is set; a failure sets it.
+  // read. 0 and nothing done while `ComPortError` is set; a failure sets it. A read begun
+  // by ReadAsync and still pending is dropped first.
   int32_t Read(void* Buffer, int32_t Count);
+  // The same read without blocking the user-interface thread: the bytes are taken as they
+  // arrive and `Done`(bytes read) runs once, on that thread, when Count bytes are in or the
+  // read timeouts ended the read (fewer), with the count Read would have returned; a
+  // failure sets `ComPortError` first. When the bytes are there already, or while
+  // `ComPortError` is set (Done(0)), Done runs before this returns. Meanwhile received
+  // bytes raise no OnRxChar: they belong to the read. Buffer stays valid until Done runs.
+  // A pending read is dropped, and its Done never runs, by Close, by another read and by
+  // DropRead. Only where the event loop watches the device (smThreadSync, opened on the
+  // user-interface thread); elsewhere it reads as Read does, then runs Done.
+  void ReadAsync(void* Buffer, int32_t Count, std::function<void(int32_t Read)> Done);
+  void DropRead();
+  // True from ReadAsync until its Done runs or the read is dropped.
+  bool ReadPending() const;
   // Clears the device's input and/or output queue; nothing while `ComPortError` is set.
   void PurgeBuffers(bool Input, bool Output);
   // Bytes in the input queue; a failure sets `ComPortError` and gives 0.

@@ -215,6 +215,32 @@ TEST_F(Link_E2E, OnceTheVersionMessageWasClosedTheNextReplyClosesTheMainWindow)
     EXPECT_TRUE(Pump_Until([this] { return !Main()->Visible(); }, 10000));
 }
 
+// A live-data reply slower than the reply time-out and the watchdog (its bytes 100 ms apart,
+// within the port's read interval) is taken whole and stepped on: nothing is sent while it
+// comes, the watchdog's time running out meanwhile leaves the link up with no message, and
+// the next poll leaves after the reply.
+TEST_F(Link_E2E, AReplySlowerThanTheTimeOutAndTheWatchdogIsTakenWholeWithNothingSentMeanwhile)
+{
+    constexpr int Slow_Byte_Ms = 100;
+    Start_Program();
+    ASSERT_TRUE(Wait_Connected());
+    ASSERT_TRUE(Wait_Command(0x26, 3, 30000));
+    Emu.Set_Byte_Delay(Slow_Byte_Ms);
+    Emu.Inject_Fault(emu::Fault::Slow_Bytes, 1, 0x26);
+    Emu.Clear_Log();
+    ASSERT_TRUE(Wait_Command(0x26, 3, 30000));
+    const std::vector<emu::Log_Entry> Log = Emu.Log();
+    ASSERT_GE(Log.size(), 2u);
+    EXPECT_GT(Gap_Ms(Log[0].reply_start, Log[0].reply_sent), 5000) << "slower than the watchdog";
+    // The next frame was written after the slow reply was handled, Reply_Delay later; one
+    // sent meanwhile would have waited in the line and been read at once.
+    EXPECT_GE(Gap_Ms(Log[0].reply_sent, Log[1].first_byte), Settings.Reply_Delay / 2);
+    EXPECT_EQ(Count_Of(0x21), 0u) << "no reconnect: " << Command_List(Emu.Commands());
+    EXPECT_TRUE(Connected);
+    EXPECT_FALSE(Form_MSG->Pending);
+    EXPECT_FALSE(Form_MSG->Visible());
+}
+
 TEST_F(Link_E2E, TheWatchdogDropsASilentLinkAndRestartsTheConnectScript)
 {
     Start_Program();

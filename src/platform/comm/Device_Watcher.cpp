@@ -5,6 +5,11 @@
 #include <QThread>
 #include <QTimer>
 
+#include <sys/timerfd.h>
+#include <unistd.h>
+
+#include <cerrno>
+
 #include "platform/comm/Serial_Device.h"
 
 namespace comm {
@@ -29,20 +34,40 @@ struct Device_Watcher::State {
   QTimer* Look_Again = nullptr;
   bool Alive = true;
 
+  // The read in progress and the one timer of its waits: a timer descriptor, since the
+  // line time of a reply is kept to the microsecond (a loop timer rounds to whole
+  // milliseconds, which would lengthen every poll). -1: none could be made, and reads
+  // block as Serial_Device::Read does.
+  bool Reading = false;
+  bool Arrivals_Off = false;   // the read sleeps through its line time
+  std::function<void(uint32_t, int)> On_Read_Done;
+  int Read_Timer_Fd = -1;
+  QSocketNotifier* Read_Timer = nullptr;
+
   // Takes what the device has to report now, hands it on, and keeps the next look on time.
   static void Check(const std::shared_ptr<State>& self) {
     // Looks again after each set of events: bytes that came while the handler read are
     // taken now, and what woke nobody is drained, so the loop is not woken for it later.
+    // While a read sleeps through its line time arrivals report nothing, but a hang-up
+    // does: it is taken here (never left to wake the loop again and again).
     for (int look = 0; look < Looks_Per_Wake && self->Alive; ++look) {
       uint32_t events = 0;
       const Wait_Result result = self->Device->Wait_Event_For(-1, 0, &events);
       if (result == Wait_Result::Failed) {
+        // A read in progress ends first, so that its handler learns of the failure.
+        if (self->Reading) Step_Read(self, true);
+        if (!self->Alive) return;
         self->Stop();
         if (self->On_Failed) self->On_Failed();
         return;
       }
       if (result != Wait_Result::Event) break;
-      if (self->On_Events) self->On_Events(events);
+      if (self->Reading && (events & Ev_Rx_Char)) {
+        events &= ~Ev_Rx_Char;
+        Step_Read(self, false);
+        if (!self->Alive) return;   // its handler closed the port
+      }
+      if (events && self->On_Events) self->On_Events(events);
     }
     if (!self->Alive) return;   // a handler closed the port
     const int interval = self->Device->Watch_Interval_Ms();
@@ -53,7 +78,79 @@ struct Device_Watcher::State {
     }
   }
 
+  // One step of the read: takes the bytes there now, then ends the read or waits for its
+  // line time (arrivals wake nobody meanwhile) or for the next arrival. On a device found
+  // failed, a read that is not whole ends with the failure. Arrivals are turned off and on
+  // at the device rather than by the loop's notifier, whose every change wakes the loop.
+  static void Step_Read(const std::shared_ptr<State>& self, bool device_failed) {
+    uint32_t done = 0;
+    int error = 0;
+    const Read_Step step = self->Device->Continue_Read(&done, &error);
+    switch (step.What) {
+      case Read_Step::Next::Done:
+        Finish_Read(self, done, 0);
+        return;
+      case Read_Step::Next::Failed:
+        Finish_Read(self, done, error != 0 ? error : EIO);
+        return;
+      case Read_Step::Next::Line_Time:
+      case Read_Step::Next::Arrival:
+        if (device_failed) {
+          Finish_Read(self, done, EIO);
+          return;
+        }
+        self->Watch_Arrivals(step.What == Read_Step::Next::Arrival);
+        self->Arm_Read_Timer(step.Wait_Ns);
+        return;
+    }
+  }
+
+  static void Finish_Read(const std::shared_ptr<State>& self, uint32_t done, int error) {
+    auto on_done = std::move(self->On_Read_Done);
+    self->End_Read();
+    if (on_done) on_done(done, error);
+  }
+
+  // The read's timer: its wait is over.
+  static void Read_Timer_Fired(const std::shared_ptr<State>& self) {
+    uint64_t expirations = 0;
+    ssize_t r = ::read(self->Read_Timer_Fd, &expirations, sizeof expirations);
+    (void)r;
+    if (!self->Reading) return;
+    Step_Read(self, false);
+    // The reply handed over: what came meanwhile is looked at in this same wake-up, not
+    // in one of its own.
+    if (self->Alive && !self->Reading) Check(self);
+  }
+
+  // Arms the read's timer for `ns` from now; a negative time disarms it.
+  void Arm_Read_Timer(int64_t ns) {
+    itimerspec spec{};
+    if (ns >= 0) {
+      if (ns == 0) ns = 1;   // all zero would disarm it
+      spec.it_value.tv_sec = static_cast<time_t>(ns / 1000000000);
+      spec.it_value.tv_nsec = static_cast<long>(ns % 1000000000);
+    }
+    timerfd_settime(Read_Timer_Fd, 0, &spec, nullptr);
+  }
+
+  void Watch_Arrivals(bool on) {
+    if (Arrivals_Off == !on) return;
+    Arrivals_Off = !on;
+    // A device that went away fails here too; the next look finds it.
+    Device->Watch_Arrivals(on);
+  }
+
+  void End_Read() {
+    if (!Reading) return;
+    Reading = false;
+    On_Read_Done = nullptr;
+    Arm_Read_Timer(-1);
+    if (Alive) Watch_Arrivals(true);
+  }
+
   void Stop() {
+    End_Read();
     Alive = false;
     if (Notifier) {
       Notifier->setEnabled(false);
@@ -65,6 +162,13 @@ struct Device_Watcher::State {
       Look_Again->deleteLater();
       Look_Again = nullptr;
     }
+    if (Read_Timer) {
+      Read_Timer->setEnabled(false);   // before its descriptor goes
+      Read_Timer->deleteLater();
+      Read_Timer = nullptr;
+    }
+    if (Read_Timer_Fd >= 0) ::close(Read_Timer_Fd);
+    Read_Timer_Fd = -1;
   }
 };
 
@@ -82,6 +186,13 @@ Device_Watcher::Device_Watcher(Serial_Device& device, std::function<void(uint32_
   };
   QObject::connect(State_->Notifier, &QSocketNotifier::activated, State_->Notifier, check);
   QObject::connect(State_->Look_Again, &QTimer::timeout, State_->Look_Again, check);
+  State_->Read_Timer_Fd = timerfd_create(CLOCK_MONOTONIC, TFD_NONBLOCK | TFD_CLOEXEC);
+  if (State_->Read_Timer_Fd >= 0) {
+    State_->Read_Timer = new QSocketNotifier(State_->Read_Timer_Fd, QSocketNotifier::Read);
+    QObject::connect(State_->Read_Timer, &QSocketNotifier::activated, State_->Read_Timer, [weak] {
+      if (auto self = weak.lock()) State::Read_Timer_Fired(self);
+    });
+  }
   // Events that came before the watch began are looked at once the loop runs.
   QTimer::singleShot(0, State_->Notifier, check);
   const int interval = device.Watch_Interval_Ms();
@@ -89,5 +200,31 @@ Device_Watcher::Device_Watcher(Serial_Device& device, std::function<void(uint32_
 }
 
 Device_Watcher::~Device_Watcher() { State_->Stop(); }
+
+void Device_Watcher::Read(void* buffer, uint32_t count,
+                          std::function<void(uint32_t done, int error)> on_done) {
+  const std::shared_ptr<State> self = State_;
+  self->End_Read();
+  if (!self->Alive) {
+    // The watch ended with a failed device.
+    if (on_done) on_done(0, EIO);
+    return;
+  }
+  if (self->Read_Timer_Fd < 0) {
+    uint32_t done = 0;
+    int error = 0;
+    const bool ok = self->Device->Read(buffer, count, &done, &error);
+    if (on_done) on_done(done, ok ? 0 : (error != 0 ? error : EIO));
+    return;
+  }
+  self->Reading = true;
+  self->On_Read_Done = std::move(on_done);
+  self->Device->Begin_Read(buffer, count);
+  State::Step_Read(self, false);
+}
+
+void Device_Watcher::Drop_Read() { State_->End_Read(); }
+
+bool Device_Watcher::Reading() const { return State_->Reading; }
 
 }  // namespace comm

@@ -281,80 +281,109 @@ bool Serial_Device::Set_Timeouts(const Timeouts& timeouts, int* error) {
   return true;
 }
 
+void Serial_Device::Begin_Read(void* buffer, uint32_t count) {
+  const Timeouts t = Timeouts_;
+  Pending_Read r;
+  r.Out = static_cast<unsigned char*>(buffer);
+  r.Count = count;
+  r.At_Once = t.Read_Interval == Max_Timeout && t.Read_Total_Multiplier == 0 &&
+              t.Read_Total_Constant == 0;
+  r.First_Byte = t.Read_Interval == Max_Timeout && t.Read_Total_Multiplier == Max_Timeout &&
+                 t.Read_Total_Constant > 0 && t.Read_Total_Constant < Max_Timeout;
+  uint64_t total_ms = 0;
+  if (r.First_Byte) {
+    r.Has_Total = true;
+    total_ms = t.Read_Total_Constant;
+  } else if (!r.At_Once && (t.Read_Total_Multiplier != 0 || t.Read_Total_Constant != 0)) {
+    r.Has_Total = true;
+    total_ms = uint64_t(t.Read_Total_Multiplier) * count + t.Read_Total_Constant;
+  }
+  r.Has_Interval = t.Read_Interval != 0 && t.Read_Interval != Max_Timeout;
+  r.Interval_Ms = t.Read_Interval;
+  r.Total_End = Clock::now() + Limit_Ms(r.Has_Total ? total_ms : 0);
+  Pending_ = r;
+}
+
+Read_Step Serial_Device::Continue_Read(uint32_t* done, int* error) {
+  Pending_Read& r = Pending_;
+  *done = r.Got;
+  auto failed = [error](int code) {
+    Fail(error, code);
+    return Read_Step{Read_Step::Next::Failed, -1};
+  };
+  const Read_Step finished{Read_Step::Next::Done, -1};
+  if (Fd_ < 0) return failed(EBADF);
+  if (r.Got >= r.Count) return finished;
+  for (;;) {
+    ssize_t n = ::read(Fd_, r.Out + r.Got, r.Count - r.Got);
+    if (n > 0) {
+      uint32_t kept = static_cast<uint32_t>(n);
+      if (Discard_Null_) kept = Drop_Nulls(r.Out + r.Got, kept);
+      r.Got += kept;
+      *done = r.Got;
+      if (kept > 0) {
+        r.Last_Byte = Clock::now();
+        r.Progress = true;
+      }
+      if (r.Got == r.Count) return finished;
+      continue;
+    }
+    if (n == 0) return failed(EIO);  // the device hung up
+    if (errno == EINTR) continue;
+    if (errno != EAGAIN) return failed(errno);
+
+    if (r.At_Once || (r.First_Byte && r.Got > 0)) return finished;
+    int wait_ms = -1;
+    if (r.Has_Total) {
+      wait_ms = Ms_Left(r.Total_End);
+      if (wait_ms == 0) return finished;
+    }
+    if (r.Has_Interval && r.Got > 0) {
+      int left = Ms_Left(r.Last_Byte + std::chrono::milliseconds(r.Interval_Ms));
+      if (left == 0) return finished;
+      if (wait_ms < 0 || left < wait_ms) wait_ms = left;
+    }
+    if (r.Progress && Byte_Time_Ns_ > 0) {
+      // The line time of the remaining bytes, within the time limits: the frame is whole
+      // when it ends. A sender slower than its line is then waited for by arrival.
+      r.Progress = false;
+      int64_t line_ns = int64_t(r.Count - r.Got) * int64_t(Byte_Time_Ns_);
+      if (wait_ms >= 0) line_ns = std::min<int64_t>(line_ns, int64_t(wait_ms) * 1000000);
+      return {Read_Step::Next::Line_Time, line_ns};
+    }
+    return {Read_Step::Next::Arrival, wait_ms < 0 ? -1 : int64_t(wait_ms) * 1000000};
+  }
+}
+
 bool Serial_Device::Read(void* buffer, uint32_t count, uint32_t* done, int* error) {
   *done = 0;
   if (Fd_ < 0) return Fail(error, EBADF);
   if (count == 0) return true;
-  const Timeouts t = Timeouts_;
-  const bool at_once = t.Read_Interval == Max_Timeout && t.Read_Total_Multiplier == 0 &&
-                       t.Read_Total_Constant == 0;
-  const bool first_byte = t.Read_Interval == Max_Timeout &&
-                          t.Read_Total_Multiplier == Max_Timeout &&
-                          t.Read_Total_Constant > 0 && t.Read_Total_Constant < Max_Timeout;
-  bool has_total = false;
-  uint64_t total_ms = 0;
-  if (first_byte) {
-    has_total = true;
-    total_ms = t.Read_Total_Constant;
-  } else if (!at_once && (t.Read_Total_Multiplier != 0 || t.Read_Total_Constant != 0)) {
-    has_total = true;
-    total_ms = uint64_t(t.Read_Total_Multiplier) * count + t.Read_Total_Constant;
-  }
-  const bool has_interval = t.Read_Interval != 0 && t.Read_Interval != Max_Timeout;
-
-  auto* out = static_cast<unsigned char*>(buffer);
-  const Clock::time_point start = Clock::now();
-  const Clock::time_point total_end = start + Limit_Ms(has_total ? total_ms : 0);
-  Clock::time_point last_byte{};
-  uint32_t got = 0;
-  // Bytes came since the last wait: the rest of the frame is waited for in one sleep of its
-  // line time, not with one wake-up per byte (at 9600 baud a byte takes about 1 ms).
-  bool progress = false;
+  Begin_Read(buffer, count);
   for (;;) {
-    ssize_t n = ::read(Fd_, out + got, count - got);
-    if (n > 0) {
-      uint32_t kept = static_cast<uint32_t>(n);
-      if (Discard_Null_) kept = Drop_Nulls(out + got, kept);
-      got += kept;
-      *done = got;
-      if (kept > 0) {
-        last_byte = Clock::now();
-        progress = true;
+    const Read_Step step = Continue_Read(done, error);
+    switch (step.What) {
+      case Read_Step::Next::Done:
+        return true;
+      case Read_Step::Next::Failed:
+        return false;
+      case Read_Step::Next::Line_Time: {
+        timespec pause{static_cast<time_t>(step.Wait_Ns / 1000000000),
+                       static_cast<long>(step.Wait_Ns % 1000000000)};
+        while (::nanosleep(&pause, &pause) != 0 && errno == EINTR) {
+        }
+        break;
       }
-      if (got == count) return true;
-      continue;
-    }
-    if (n == 0) return Fail(error, EIO);  // the device hung up
-    if (errno == EINTR) continue;
-    if (errno != EAGAIN) return Fail(error, errno);
-
-    if (at_once || (first_byte && got > 0)) return true;
-    int wait_ms = -1;
-    if (has_total) {
-      wait_ms = Ms_Left(total_end);
-      if (wait_ms == 0) return true;
-    }
-    if (has_interval && got > 0) {
-      int left = Ms_Left(last_byte + std::chrono::milliseconds(t.Read_Interval));
-      if (left == 0) return true;
-      if (wait_ms < 0 || left < wait_ms) wait_ms = left;
-    }
-    if (progress && Byte_Time_Ns_ > 0) {
-      // The line time of the remaining bytes, within the time limits: the frame is whole
-      // when it ends. A sender slower than its line is then waited for by arrival.
-      progress = false;
-      int64_t sleep_ns = int64_t(count - got) * int64_t(Byte_Time_Ns_);
-      if (wait_ms >= 0) sleep_ns = std::min<int64_t>(sleep_ns, int64_t(wait_ms) * 1000000);
-      timespec pause{static_cast<time_t>(sleep_ns / 1000000000), static_cast<long>(sleep_ns % 1000000000)};
-      while (::nanosleep(&pause, &pause) != 0 && errno == EINTR) {
+      case Read_Step::Next::Arrival: {
+        const int wait_ms = step.Wait_Ns < 0 ? -1 : static_cast<int>((step.Wait_Ns + 999999) / 1000000);
+        pollfd p{Fd_, POLLIN, 0};
+        int r = ::poll(&p, 1, wait_ms);
+        if (r < 0 && errno != EINTR) return Fail(error, errno);
+        if (r > 0 && (p.revents & POLLNVAL)) return Fail(error, EBADF);
+        // Readiness, hang-up and error are all settled by the next read.
+        break;
       }
-      continue;
     }
-    pollfd p{Fd_, POLLIN, 0};
-    int r = ::poll(&p, 1, wait_ms);
-    if (r < 0 && errno != EINTR) return Fail(error, errno);
-    if (r > 0 && (p.revents & POLLNVAL)) return Fail(error, EBADF);
-    // Readiness, hang-up and error are all settled by the next read.
   }
 }
 
@@ -502,6 +531,15 @@ bool Serial_Device::Set_Event_Mask(uint32_t mask, int* error) {
   Wait_Modem_ = Wait_Modem_Valid_ ? Modem_Bits(lines) : 0;
   Wait_Tx_Pending_ = false;
   Wait_Rx80_ = false;
+  return true;
+}
+
+bool Serial_Device::Watch_Arrivals(bool on, int* error) {
+  if (Fd_ < 0) return Fail(error, EBADF);
+  epoll_event ev{};
+  ev.events = on ? (EPOLLIN | EPOLLET) : EPOLLET;
+  ev.data.fd = Fd_;
+  if (epoll_ctl(Epoll_Fd_, EPOLL_CTL_MOD, Fd_, &ev) != 0) return Fail(error, errno);
   return true;
 }
 

@@ -8,6 +8,7 @@
 #pragma once
 
 #include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <string>
 
@@ -107,6 +108,18 @@ Terminal_Flags Line_Flags(const Line_Settings& settings);
 
 enum class Wait_Result { Event, Stopped, Failed, Timed_Out };
 
+// What a read taken in steps (Serial_Device::Begin_Read, Continue_Read) waits for next.
+struct Read_Step {
+  enum class Next {
+    Done,       // the read ended: the count is in, or the timeouts ended it with fewer
+    Failed,     // the device failed or went away (the error is given)
+    Line_Time,  // the rest is on its way: look again once Wait_Ns (its line time) passed
+    Arrival     // look again when bytes arrive, or once Wait_Ns passed (-1: no limit)
+  };
+  Next What = Next::Done;
+  int64_t Wait_Ns = -1;
+};
+
 // The device file of a port name: a name without "/" is a device in the port list's device
 // folder (/dev unless a test points the list elsewhere, sys::Serial_Ports.Device_Dir), so
 // that every listed name opens; an absolute path is taken as it stands; anything else
@@ -138,8 +151,18 @@ class Serial_Device {
   // Reads up to `count` bytes within the read timeouts; `*done` is the count read. A
   // device that went away fails (EIO) even when it still had bytes. Once part of the
   // bytes are in, the rest is waited for in one sleep of its line time at the line
-  // settings' rate (never past the timeouts), not with a wake-up per byte.
+  // settings' rate (never past the timeouts), not with a wake-up per byte. Blocks the
+  // calling thread: a thread that must not wait (an event loop) reads in steps instead.
   bool Read(void* buffer, uint32_t count, uint32_t* done, int* error = nullptr);
+  // The same read in steps, for a waiter that must not block: Begin_Read starts a read of
+  // `count` bytes into `buffer` (which stays valid until a step says Done or Failed, or
+  // another read begins); each Continue_Read takes the bytes there now, without waiting,
+  // and says what to wait for before the next step (`*done`: the count read so far;
+  // `*error` on Failed). A step taken early (before its wait passed, or without an
+  // arrival) is harmless. One read at a time, on one thread; Read itself runs on these
+  // steps, so the rules are the same.
+  void Begin_Read(void* buffer, uint32_t count);
+  Read_Step Continue_Read(uint32_t* done, int* error = nullptr);
   // Writes `count` bytes within the write timeouts; `*done` is the count written (fewer
   // when the time ran out).
   bool Write(const void* buffer, uint32_t count, uint32_t* done, int* error = nullptr);
@@ -162,6 +185,11 @@ class Serial_Device {
   // line signals and the end of a transmission are looked at on time).
   int Watch_Descriptor() const { return Epoll_Fd_; }
   int Watch_Interval_Ms() const;
+  // Whether arrivals of bytes make the watch descriptor readable (on at open). A reader
+  // that sleeps through the rest of a reply's line time turns them off meanwhile, so that
+  // its loop is not woken per byte (it takes the bytes when it wakes); a hang-up of the
+  // device still wakes the loop. Bytes that wait when they are turned on again wake it.
+  bool Watch_Arrivals(bool on, int* error = nullptr);
 
  private:
   struct Counts {
@@ -170,6 +198,21 @@ class Serial_Device {
     int CTS = 0, DSR = 0, Ring = 0, DCD = 0;
   };
   bool Read_Counts(Counts* counts) const;
+  // The read that Begin_Read started.
+  struct Pending_Read {
+    unsigned char* Out = nullptr;
+    uint32_t Count = 0;
+    uint32_t Got = 0;
+    bool At_Once = false;        // returns with the bytes already there
+    bool First_Byte = false;     // returns as soon as any byte is there
+    bool Has_Total = false;
+    bool Has_Interval = false;
+    uint32_t Interval_Ms = 0;
+    std::chrono::steady_clock::time_point Total_End{};
+    std::chrono::steady_clock::time_point Last_Byte{};
+    bool Progress = false;       // bytes came since the last wait
+  };
+  Pending_Read Pending_;
   void Poke_Waiter();
 
   int Fd_ = -1;
