@@ -89,15 +89,17 @@ TEST_F(Window_Place_X, APlaceGivenBeforeShowingIsReadByOneGravityAndComesBackAft
     const std::string Mapped_With = Gravity(Form);
     const std::string Id = Id_Of(Form);
 
+    // A size the program sent just before the window manager maximised the window: it
+    // reaches the window manager while it takes the window to the maximised state.
+    Form->Widget()->windowHandle()->resize(410, 300);
+    Sync();
     Shell("wmctrl -i -r " + Id + " -b add,maximized_vert,maximized_horz");
-    ASSERT_TRUE(Wait_Until([&] { return Maximised(Form) && Form->ClientWidth() > 400; }));
+    ASSERT_TRUE(Wait_Until([&] { return Maximised(Form) && Form->ClientWidth() > 420; }));
+    EXPECT_EQ(Gravity(Form), Mapped_With);
     Shell("wmctrl -i -r " + Id + " -b add,fullscreen");
     ASSERT_TRUE(Wait_Until([&] { return Full_Screen(Form); }));
     Shell("wmctrl -i -r " + Id + " -b remove,fullscreen");
     ASSERT_TRUE(Wait_Until([&] { return !Full_Screen(Form) && Maximised(Form); }));
-    // A size the program sent as the window manager took the window back to maximised.
-    Form->Widget()->windowHandle()->resize(410, 300);
-    Sync();
     EXPECT_EQ(Gravity(Form), Mapped_With);
 
     Shell("wmctrl -i -r " + Id + " -b remove,maximized_vert,maximized_horz");

@@ -8,10 +8,12 @@
 // around the shown window (_NET_FRAME_EXTENTS, read through the toolkit). Until that frame is
 // known (before showing, and on an X server without a window manager, where it never comes)
 // the frame counts as none, and an outer place or size set meanwhile is set again once the
-// frame arrives; since a window manager may frame a window without moving or resizing it, a
-// shown window is looked at for its frame for a few seconds. A window given an outer place is
-// mapped by its client's place, counting the frame the window manager says it will put around
-// it, so that the window manager reads the place it keeps through the maximised and
+// frame arrives; a window manager may frame a window without moving or resizing it, so a
+// shown window is looked at again at each of the window manager's signs of a frame
+// (_NET_FRAME_EXTENTS, the window put into a frame). A window given an outer place is mapped
+// by its client's place, counting the frame the window manager says it will put around it
+// (asked once per kind of window; a window waits for that answer, on the event loop, before
+// it is mapped: the window manager would answer before mapping it anyway), so that the window manager reads the place it keeps through the maximised and
 // full-screen states by one gravity (WM_NORMAL_HINTS) for the window's life. Maximised and
 // full-screen states belong to the window manager (_NET_WM_STATE, seen as the toolkit's
 // window-state change): a size or place set while the window is in one of them is held and
@@ -33,6 +35,9 @@
 
 class TCanvas;
 class TIcon;
+namespace ui {
+struct Frame_Extents;
+}
 
 enum class TBorder_Style { Sizeable, Single, Dialog, None, Tool_Window, Size_Tool_Window };
 enum TBorder_Icon : unsigned { biSystemMenu = 1, biMinimize = 2, biMaximize = 4 };
@@ -152,6 +157,8 @@ public:
     bool Frame_Check();
     // The window manager has framed the shown window (its frame is known).
     bool Framed() const;
+    // The window manager said the frame of this window or framed it (Known_Frame_Extents).
+    void Frame_Changed_By_System();
     bool Is_Modal() const { return FModal_Loop != nullptr; }
 
 protected:
@@ -169,14 +176,17 @@ private:
     void Note_Normal_Size();
     QPoint Within_Work_Area(QPoint Place, QSize Size) const;
     void Hold_Size_Steps(QSize Program_Size = QSize());
-    void Watch_Frame(int Tries);
+    unsigned long long Frame_Kind() const;
+    bool Ask_Frame();
+    void Map_Shown();
     void Take_Native_Frame();
     void Apply_Flags();
     void Place_On_Show();
     void Centre();
     QPoint Centred_Place(QSize Outer = QSize()) const;
-    void Place_Client_For_Show();
+    void Place_Client_For_Show(const ui::Frame_Extents& Frame);
     void Resize_Client(QSize Client);
+    void Place_Outer(QPoint Outer);
     void Title_Onto_Work_Area();
     TForm* Shown_Above() const;
     void Tie_Above();
@@ -198,6 +208,7 @@ private:
     bool FAbove_Asking = false;
     TForm* FShown_Above = nullptr;     // the window this one was last shown above
     bool FCentre_On_Frame = false;     // the centred place waits for the frame
+    bool FFrame_Awaited = false;       // shown, mapped once the window manager said its frame
     bool FIn_Resize = false;
     bool FApplying_Flags = false;
     std::unique_ptr<TCanvas> FCanvas;
