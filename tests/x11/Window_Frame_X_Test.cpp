@@ -1,0 +1,123 @@
+// What a window waits for before it is on the screen, on a real X server with the window
+// manager of Window_Stacking_Test.sh: the frame of a kind of window is asked of the window
+// manager once, and a window manager that no longer runs (its properties left on the root, its
+// check window gone) is never waited for.
+#include <QGuiApplication>
+#include <QWidget>
+#include <QtGui/qguiapplication_platform.h>
+#include <gtest/gtest.h>
+#include <xcb/xcb.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <string>
+
+#include "platform/ui/Fixture.h"
+#include "x11/Shell_Output.h"
+
+namespace {
+
+using x11_test::Shell;
+
+// The outer frame's corner on the screen as the X server has it; (-1, -1) until framed.
+QPoint Frame_Corner(TForm* F)
+{
+    const std::string Id = std::to_string(F->Native_Window());
+    int L = 0, R = 0, T = 0, B = 0, X = 0, Y = 0;
+    if (std::sscanf(Shell("xprop -id " + Id + " _NET_FRAME_EXTENTS").c_str(),
+                    "_NET_FRAME_EXTENTS(CARDINAL) = %d, %d, %d, %d", &L, &R, &T, &B) != 4 ||
+        T == 0)
+        return {-1, -1};
+    const std::string Info = Shell("xwininfo -id " + Id);
+    const size_t At_X = Info.find("Absolute upper-left X:"), At_Y = Info.find("Absolute upper-left Y:");
+    if (At_X == std::string::npos || At_Y == std::string::npos ||
+        std::sscanf(Info.c_str() + At_X, "Absolute upper-left X: %d", &X) != 1 ||
+        std::sscanf(Info.c_str() + At_Y, "Absolute upper-left Y: %d", &Y) != 1)
+        return {-1, -1};
+    return {X - L, Y - T};
+}
+
+// The window the root's _NET_SUPPORTING_WM_CHECK names (read with Set 0), set to Set first
+// when it is not 0.
+xcb_window_t Root_Check_Window(xcb_window_t Set = 0)
+{
+    xcb_connection_t* C = qGuiApp->nativeInterface<QNativeInterface::QX11Application>()->connection();
+    const xcb_window_t Root = xcb_setup_roots_iterator(xcb_get_setup(C)).data->root;
+    const char Name[] = "_NET_SUPPORTING_WM_CHECK";
+    std::unique_ptr<xcb_intern_atom_reply_t, decltype(&std::free)> Atom(
+        xcb_intern_atom_reply(C, xcb_intern_atom(C, 0, std::strlen(Name), Name), nullptr), &std::free);
+    if (!Atom) return 0;
+    if (Set != 0)
+        xcb_change_property(C, XCB_PROP_MODE_REPLACE, Root, Atom->atom, XCB_ATOM_WINDOW, 32, 1, &Set);
+    std::unique_ptr<xcb_get_property_reply_t, decltype(&std::free)> Named(
+        xcb_get_property_reply(C, xcb_get_property(C, 0, Root, Atom->atom, XCB_ATOM_WINDOW, 0, 1), nullptr),
+        &std::free);
+    return Named && xcb_get_property_value_length(Named.get()) == 4
+               ? *static_cast<const xcb_window_t*>(xcb_get_property_value(Named.get()))
+               : 0;
+}
+
+TForm* New_Form(TApplication* App, QPoint Place)
+{
+    TForm* F = nullptr;
+    App->CreateForm(F);
+    F->ClientWidth(300);
+    F->ClientHeight(200);
+    F->Left(Place.x());
+    F->Top(Place.y());
+    return F;
+}
+
+}  // namespace
+
+using Window_Frame_X = UI_Test;
+
+// The first window of a kind waits for the window manager's word on its frame (on the event
+// loop); every later window of that kind is on the screen as Show returns, at its place.
+TEST_F(Window_Frame_X, AKindOfWindowIsAskedForItsFrameOnceAndItsLaterWindowsShowAtOnce)
+{
+    const QPoint First_Place(200, 100), Second_Place(260, 160);
+    TForm* First = New_Form(App.get(), First_Place);
+    First->Show();
+    ASSERT_TRUE(Wait_Until([&] { return Frame_Corner(First) == First_Place; }))
+        << "the first window's frame is at " << Frame_Corner(First).x() << "," << Frame_Corner(First).y();
+    TForm* Second = New_Form(App.get(), Second_Place);
+    Second->Show();
+    EXPECT_TRUE(Second->Widget()->isVisible()) << "a window of a kind whose frame is known waited to be shown";
+    EXPECT_TRUE(Wait_Until([&] { return Frame_Corner(Second) == Second_Place; }))
+        << "the second window's frame is at " << Frame_Corner(Second).x() << "," << Frame_Corner(Second).y();
+}
+
+// A window manager that ended leaves _NET_SUPPORTED (with _NET_REQUEST_FRAME_EXTENTS) on the
+// root; its check window went with it. Nothing is asked then, and every window is on the
+// screen as Show returns: a window manager that does not run never answers.
+TEST_F(Window_Frame_X, AWindowManagerWhoseCheckWindowIsGoneIsNotWaitedFor)
+{
+    const xcb_window_t Live = Root_Check_Window();
+    ASSERT_NE(Live, 0u) << "no window manager runs";
+    // An id no window has (the X server hands clients their ids far above it).
+    constexpr xcb_window_t Gone = 0x7ffffe;
+    ASSERT_EQ(Root_Check_Window(Gone), Gone);
+    struct Row {
+        const char* Kind;
+        TBorder_Style Style;
+        TForm_Style On_Top;
+    };
+    const Row Rows[] = {{"sizeable", TBorder_Style::Sizeable, TForm_Style::Normal},
+                        {"dialog", TBorder_Style::Dialog, TForm_Style::Normal},
+                        {"single, on top", TBorder_Style::Single, TForm_Style::Stay_On_Top},
+                        {"tool window", TBorder_Style::Tool_Window, TForm_Style::Normal}};
+    int Offset = 0;
+    for (const Row& R : Rows) {
+        SCOPED_TRACE(R.Kind);
+        TForm* F = New_Form(App.get(), QPoint(100 + Offset, 80 + Offset));
+        Offset += 40;
+        F->BorderStyle(R.Style);
+        F->FormStyle(R.On_Top);
+        F->Show();
+        EXPECT_TRUE(F->Widget()->isVisible()) << "shown only once a window manager that does not run answers";
+    }
+    Root_Check_Window(Live);
+}
