@@ -545,7 +545,7 @@ bool TForm::Frame_Check()
     // in one event.
     const bool Restored = Apply_Held_Restore();
     if (FRestore_Pending || !Framed()) return Restored;
-    Title_Onto_Work_Area();
+    Frame_Onto_Work_Area();
     if (!FOuter_Place && !FOuter_Width && !FOuter_Height) return Restored;
     if (std::exchange(FCentre_On_Frame, false) && FOuter_Place) FOuter_Place = Centred_Place();
     const QSize Extra = FWidget->frameGeometry().size() - FWidget->size();
@@ -701,10 +701,11 @@ void TForm::Resize_Client(QSize Client)
 
 // The window is placed by its client (static gravity): a window manager that takes it out of
 // its maximised state where it stands (a drag at an edge of the maximised window) grows the
-// frame around a client that stays put, the title bar then above the work area. The title
-// bar is brought back onto the work area, as a window manager keeps a window it places; a
-// window whose client is above the work area as well was put there on purpose and stays.
-void TForm::Title_Onto_Work_Area()
+// frame around a client that stays put, the title bar then above the work area, the left edge
+// of the frame left of it. The frame is brought back onto the work area, as a window manager
+// keeps a window it places; a window whose client is above or left of the work area as well
+// was put there on purpose and stays.
+void TForm::Frame_Onto_Work_Area()
 {
     const ui::Native_Place Native = ui::Read_Native_Place(Native_Window());
     if (!Native.Read || !Native.Framed) return;
@@ -714,9 +715,15 @@ void TForm::Title_Onto_Work_Area()
     QScreen* Screen = QGuiApplication::screenAt(Client.center());
     if (!Screen) Screen = QGuiApplication::primaryScreen();
     if (!Screen) return;
-    const int Free_Top = Screen->availableGeometry().top();
-    if (Client.top() - Native.Frame_Top >= Free_Top || Client.top() < Free_Top) return;
-    FWidget->setGeometry(Client.translated(0, Free_Top + Native.Frame_Top - Client.top()));
+    const QRect Free = Screen->availableGeometry();
+    // How far the frame's edge is to go in (0: it is on the work area, or the client is not).
+    auto Onto = [](int Client_Edge, int Frame_Width, int Free_Edge) {
+        return Client_Edge - Frame_Width >= Free_Edge || Client_Edge < Free_Edge ? 0
+                                                                                : Free_Edge + Frame_Width - Client_Edge;
+    };
+    const QPoint By(Onto(Client.left(), Native.Frame_Left, Free.left()), Onto(Client.top(), Native.Frame_Top, Free.top()));
+    if (By.isNull()) return;
+    FWidget->setGeometry(Client.translated(By));
 }
 
 // Restored: a size or place the program set while the window was maximised applies once

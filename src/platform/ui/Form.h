@@ -187,7 +187,7 @@ private:
     void Place_Client_For_Show(const ui::Frame_Extents& Frame);
     void Resize_Client(QSize Client);
     void Place_Outer(QPoint Outer);
-    void Title_Onto_Work_Area();
+    void Frame_Onto_Work_Area();
     TForm* Shown_Above() const;
     void Tie_Above();
     void Tie_Those_Above();
