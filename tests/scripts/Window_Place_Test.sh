@@ -18,6 +18,7 @@
 # of its own), else the first core this script may run on.
 set -uo pipefail
 PROGRAM=$(realpath "$1")
+HERE=$(dirname "$(realpath "$0")")
 RUNS=${2:-20}
 WM=${KARDUN_TEST_WM:-openbox}
 export QT_QPA_PLATFORM=xcb
@@ -29,7 +30,7 @@ work=$(mktemp -d) wm_pid="" pid="" busy_pid=""
 trap '[ -n "$pid" ] && kill "$pid" 2>/dev/null; [ -n "$busy_pid" ] && kill "$busy_pid";
       [ -n "$wm_pid" ] && kill "$wm_pid"; wait; rm -rf "$work"' EXIT
 cd "$work" || exit 1
-. "$(dirname "$(realpath "$0")")/wm.sh"   # Frames_Off_Screen
+. "$HERE/wm.sh"   # Frames_Off_Screen
 # One core for everything started from here on, with a busy loop beside the program.
 core=${KARDUN_PIN_CORE:-$(taskset -cp $$ | sed 's/.*: //; s/[,-].*//')}
 taskset -cp "$core" $$ >/dev/null

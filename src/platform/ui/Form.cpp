@@ -545,8 +545,12 @@ bool TForm::Frame_Check()
     // in one event.
     const bool Restored = Apply_Held_Restore();
     if (FRestore_Pending || !Framed()) return Restored;
-    Frame_Onto_Work_Area();
-    if (!FOuter_Place && !FOuter_Width && !FOuter_Height) return Restored;
+    // The place set for the start comes first: the window may stand elsewhere for a moment
+    // as the window manager frames it (openbox maps it at the screen's corner first).
+    if (!FOuter_Place && !FOuter_Width && !FOuter_Height) {
+        if (FWas_Held) Frame_Onto_Work_Area();
+        return Restored;
+    }
     if (std::exchange(FCentre_On_Frame, false) && FOuter_Place) FOuter_Place = Centred_Place();
     const QSize Extra = FWidget->frameGeometry().size() - FWidget->size();
     const QSize Client(FOuter_Width ? std::max(1, *FOuter_Width - Extra.width()) : FWidget->width(),
@@ -613,7 +617,14 @@ QPoint TForm::Within_Work_Area(QPoint Place, QSize Size) const
 void TForm::Place_Outer(QPoint Outer)
 {
     const QPoint Frame_Corner = FWidget->geometry().topLeft() - FWidget->frameGeometry().topLeft();
-    FWidget->setGeometry(QRect(Outer + Frame_Corner, FWidget->size()));
+    const QRect Client(Outer + Frame_Corner, FWidget->size());
+    FWidget->setGeometry(Client);
+    // The toolkit sends nothing where it takes the window to be there already: it may not
+    // have learnt yet where the window manager put the window as it framed it.
+    if (!FWidget->isVisible()) return;
+    const ui::Native_Place Native = ui::Read_Native_Place(Native_Window());
+    if (Native.Read && QPoint(Native.Client_Left, Native.Client_Top) != Client.topLeft())
+        ui::Configure_Native(Native_Window(), Client);
 }
 
 void TForm::SetBounds(int Left, int Top, int Width, int Height)
@@ -700,7 +711,8 @@ void TForm::Resize_Client(QSize Client)
 }
 
 // The window is placed by its client (static gravity): a window manager that takes it out of
-// its maximised state where it stands (a drag at an edge of the maximised window) grows the
+// its maximised state where it stands (after it was maximised once: never while the window
+// manager frames a new window, which may stand anywhere for a moment) (a drag at an edge of the maximised window) grows the
 // frame around a client that stays put, the title bar then above the work area, the left edge
 // of the frame left of it. The frame is brought back onto the work area, as a window manager
 // keeps a window it places; a window whose client is above or left of the work area as well
@@ -733,6 +745,7 @@ void TForm::Frame_Onto_Work_Area()
 void TForm::State_Changed_By_System()
 {
     if (!FWidget) return;
+    FWas_Held |= In_Held_State();
     if (In_Held_State()) {
         Note_Held_Geometry();
         return;

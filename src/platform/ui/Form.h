@@ -226,6 +226,9 @@ private:
     // state it held was maximised (such a window is then restored, else maximised).
     bool FHalf_Maximised = false;
     bool FWas_Maximised = false;
+    // The window has been maximised or full screen: a frame left off the work area since
+    // is brought back onto it.
+    bool FWas_Held = false;
     // Set before the window was framed: the outer place and sizes the program gave.
     std::optional<QPoint> FOuter_Place;
     std::optional<int> FOuter_Width;
