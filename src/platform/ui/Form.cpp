@@ -598,14 +598,17 @@ void TForm::Normal_Place(int& Left, int& Top) const
 
 // As a window manager keeps a window it places: its outer frame within the work area of
 // the screen it is on (or the main screen), the top left corner first where it is larger.
-QPoint TForm::Within_Work_Area(QPoint Place, QSize Size) const
+QPoint TForm::Within_Work_Area(QPoint Place, QSize Size, bool Oversize_Stays) const
 {
     QScreen* Screen = QGuiApplication::screenAt(Place + QPoint(Size.width() / 2, Size.height() / 2));
     if (!Screen) Screen = QGuiApplication::primaryScreen();
     if (!Screen) return Place;
     const QRect Free = Screen->availableGeometry();
-    return QPoint(std::max(Free.left(), std::min(Place.x(), Free.x() + Free.width() - Size.width())),
-                  std::max(Free.top(), std::min(Place.y(), Free.y() + Free.height() - Size.height())));
+    const QPoint Within(std::max(Free.left(), std::min(Place.x(), Free.x() + Free.width() - Size.width())),
+                        std::max(Free.top(), std::min(Place.y(), Free.y() + Free.height() - Size.height())));
+    if (!Oversize_Stays) return Within;
+    return QPoint(Size.width() > Free.width() ? Place.x() : Within.x(),
+                  Size.height() > Free.height() ? Place.y() : Within.y());
 }
 
 // The window's outer frame to Outer: its client's place moved by the frame known now (none
@@ -704,7 +707,11 @@ void TForm::Resize_Client(QSize Client)
         Frame_Corner = QPoint(Native.Frame_Left, Native.Frame_Top);
         Extra = QSize(Native.Frame_Left + Native.Frame_Right, Native.Frame_Top + Native.Frame_Bottom);
     }
-    if (Framed_Now) Client_Place = Within_Work_Area(Client_Place - Frame_Corner, Client + Extra) + Frame_Corner;
+    // A size given in two steps (the width, then the height) may pass through one larger than
+    // the work area, as when the maximised height stands while the width is restored: the
+    // place stays in such a direction (the work area's corner would be taken for good).
+    if (Framed_Now)
+        Client_Place = Within_Work_Area(Client_Place - Frame_Corner, Client + Extra, true) + Frame_Corner;
     if (Client_Place != FWidget->geometry().topLeft()) FWidget->setGeometry(QRect(Client_Place, Client));
     else FWidget->resize(Client);
     Hold_Size_Steps(Client);

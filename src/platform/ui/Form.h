@@ -174,7 +174,8 @@ private:
     void Note_Held_Geometry();
     void Hold_Restore_Size(std::optional<int> Width, std::optional<int> Height);
     void Note_Normal_Size();
-    QPoint Within_Work_Area(QPoint Place, QSize Size) const;
+    // Oversize_Stays: in a direction the size does not fit in, the place stays.
+    QPoint Within_Work_Area(QPoint Place, QSize Size, bool Oversize_Stays = false) const;
     void Hold_Size_Steps(QSize Program_Size = QSize());
     unsigned long long Frame_Kind() const;
     bool Ask_Frame();
