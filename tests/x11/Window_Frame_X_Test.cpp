@@ -1,7 +1,7 @@
-// What a window waits for before it is on the screen, on a real X server with the window
-// manager of Window_Stacking_Test.sh: the frame of a kind of window is asked of the window
-// manager once, and a window manager that no longer runs (its properties left on the root, its
-// check window gone) is never waited for.
+// What a window asks of the window manager before it is on the screen, on a real X server
+// with the window manager of Window_Stacking_Test.sh: nothing waits for it, the frame of a kind
+// of window is asked once, and a window manager that no longer runs (its properties left on
+// the root, its check window gone) is not asked.
 #include <QGuiApplication>
 #include <QWidget>
 #include <QtGui/qguiapplication_platform.h>
@@ -15,6 +15,7 @@
 #include <string>
 
 #include "platform/ui/Fixture.h"
+#include "platform/ui/Internal.h"
 #include "x11/Shell_Output.h"
 
 namespace {
@@ -74,50 +75,52 @@ TForm* New_Form(TApplication* App, QPoint Place)
 
 using Window_Frame_X = UI_Test;
 
-// The first window of a kind waits for the window manager's word on its frame (on the event
-// loop); every later window of that kind is on the screen as Show returns, at its place.
-TEST_F(Window_Frame_X, AKindOfWindowIsAskedForItsFrameOnceAndItsLaterWindowsShowAtOnce)
+// Every window is on the screen as Show returns (nothing waits for the window manager). The
+// frame of a kind of window is asked once: a later window of that kind is mapped with its
+// client where the frame the window manager said puts the outer frame at the place given
+// (WM_NORMAL_HINTS, the place it is mapped at), and stays there.
+TEST_F(Window_Frame_X, EveryWindowShowsAtOnceAndALaterWindowOfAKindIsMappedWithItsFrame)
 {
     const QPoint First_Place(200, 100), Second_Place(260, 160);
     TForm* First = New_Form(App.get(), First_Place);
     First->Show();
+    EXPECT_TRUE(First->Widget()->isVisible()) << "the window waited to be shown";
     ASSERT_TRUE(Wait_Until([&] { return Frame_Corner(First) == First_Place; }))
         << "the first window's frame is at " << Frame_Corner(First).x() << "," << Frame_Corner(First).y();
+    const std::string Id = std::to_string(First->Native_Window());
+    int L = 0, R = 0, T = 0, B = 0;
+    ASSERT_EQ(std::sscanf(Shell("xprop -id " + Id + " _NET_FRAME_EXTENTS").c_str(),
+                          "_NET_FRAME_EXTENTS(CARDINAL) = %d, %d, %d, %d", &L, &R, &T, &B),
+              4);
     TForm* Second = New_Form(App.get(), Second_Place);
     Second->Show();
-    EXPECT_TRUE(Second->Widget()->isVisible()) << "a window of a kind whose frame is known waited to be shown";
+    EXPECT_TRUE(Second->Widget()->isVisible()) << "the window waited to be shown";
+    const std::string Hints = Shell("xprop -id " + std::to_string(Second->Native_Window()) + " WM_NORMAL_HINTS");
+    int X = 0, Y = 0;
+    const size_t At = Hints.find("user specified location:");
+    ASSERT_NE(At, std::string::npos) << Hints;
+    ASSERT_EQ(std::sscanf(Hints.c_str() + At, "user specified location: %d, %d", &X, &Y), 2) << Hints;
+    EXPECT_EQ(QPoint(X, Y), Second_Place + QPoint(L, T)) << "mapped without the frame of its kind";
     EXPECT_TRUE(Wait_Until([&] { return Frame_Corner(Second) == Second_Place; }))
         << "the second window's frame is at " << Frame_Corner(Second).x() << "," << Frame_Corner(Second).y();
 }
 
 // A window manager that ended leaves _NET_SUPPORTED (with _NET_REQUEST_FRAME_EXTENTS) on the
-// root; its check window went with it. Nothing is asked then, and every window is on the
-// screen as Show returns: a window manager that does not run never answers.
-TEST_F(Window_Frame_X, AWindowManagerWhoseCheckWindowIsGoneIsNotWaitedFor)
+// root; its check window went with it. Nobody is asked then: a window manager that does not
+// run never answers.
+TEST_F(Window_Frame_X, AWindowManagerWhoseCheckWindowIsGoneIsNotAsked)
 {
     const xcb_window_t Live = Root_Check_Window();
     ASSERT_NE(Live, 0u) << "no window manager runs";
+    Form->Widget()->winId();
+    const unsigned long long Window = Form->Native_Window();
     // An id no window has (the X server hands clients their ids far above it).
     constexpr xcb_window_t Gone = 0x7ffffe;
     ASSERT_EQ(Root_Check_Window(Gone), Gone);
-    struct Row {
-        const char* Kind;
-        TBorder_Style Style;
-        TForm_Style On_Top;
-    };
-    const Row Rows[] = {{"sizeable", TBorder_Style::Sizeable, TForm_Style::Normal},
-                        {"dialog", TBorder_Style::Dialog, TForm_Style::Normal},
-                        {"single, on top", TBorder_Style::Single, TForm_Style::Stay_On_Top},
-                        {"tool window", TBorder_Style::Tool_Window, TForm_Style::Normal}};
-    int Offset = 0;
-    for (const Row& R : Rows) {
-        SCOPED_TRACE(R.Kind);
-        TForm* F = New_Form(App.get(), QPoint(100 + Offset, 80 + Offset));
-        Offset += 40;
-        F->BorderStyle(R.Style);
-        F->FormStyle(R.On_Top);
-        F->Show();
-        EXPECT_TRUE(F->Widget()->isVisible()) << "shown only once a window manager that does not run answers";
-    }
+    EXPECT_FALSE(ui::Ask_Frame_Extents(Window, 1)) << "a window manager that does not run was asked";
+    // A live window that does not name itself is no window manager's check window either.
+    ASSERT_EQ(Root_Check_Window(static_cast<xcb_window_t>(Window)), Window);
+    EXPECT_FALSE(ui::Ask_Frame_Extents(Window, 2)) << "a window that is no window manager's was taken for one";
     Root_Check_Window(Live);
+    EXPECT_TRUE(ui::Ask_Frame_Extents(Window, 3)) << "the window manager that runs was not asked";
 }

@@ -406,6 +406,7 @@ void TForm::Fire_Create()
     if (FCreated) return;
     FCreated = true;
     if (OnCreate) OnCreate(this);
+    Ask_Frame();
 }
 
 void TForm::Fire_Destroy()
@@ -998,8 +999,8 @@ void TForm::Centre_On_Work_Area()
 // window given an outer place is therefore mapped by its client's place from the first: the
 // outer place (taken onto the work area, as the window manager would) plus the frame the
 // window manager says it will put around it (Frame). Without that answer (no window manager,
-// or one that does not offer the question) the window is mapped as placed, and placed again
-// when the frame arrives.
+// one that does not offer the question, or has not answered yet) the client is mapped at the
+// outer place, and placed again when the frame arrives.
 void TForm::Place_Client_For_Show(const ui::Frame_Extents& Frame)
 {
     // A window to be shown maximised or full screen was given its place before that state
@@ -1008,7 +1009,12 @@ void TForm::Place_Client_For_Show(const ui::Frame_Extents& Frame)
     if (!FWidget || !FOuter_Place || FWidget->isVisible() ||
         (FWidget->windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen)))
         return;
-    if (!Frame.Known) return;
+    if (!Frame.Known) {
+        const QRect At(*FOuter_Place, FWidget->size());
+        FWidget->setGeometry(At);
+        ui::Configure_Native(Native_Window(), At);
+        return;
+    }
     const QSize Extra(Frame.Left + Frame.Right, Frame.Top + Frame.Bottom);
     const QSize Client(FOuter_Width ? std::max(1, *FOuter_Width - Extra.width()) : FWidget->width(),
                        FOuter_Height ? std::max(1, *FOuter_Height - Extra.height()) : FWidget->height());
@@ -1058,7 +1064,6 @@ void TForm::Show()
         Press_Click.Shown = FWidget;
         Press_Click.Expected = Press_Click.Pressed;
     }
-    if (FVisible && FFrame_Awaited) return;   // on its way to the screen
     if (FVisible && FWidget->isVisible()) {
         FWidget->raise();
         FWidget->activateWindow();
@@ -1094,8 +1099,8 @@ void TForm::Show()
     if (Main && Main != this && Main->Widget() && !Main->Widget()->isVisible()) Shown_Before_Main = FWidget;
     // A window shown now is the one to look at, not the one a dialog was asked from.
     Returned_From_Modal = nullptr;
-    FFrame_Awaited = Ask_Frame();
-    if (!FFrame_Awaited) Map_Shown();
+    Ask_Frame();
+    Map_Shown();
 }
 
 // The key of the kind of frame the window manager puts around this window: its type and
@@ -1105,31 +1110,27 @@ unsigned long long TForm::Frame_Kind() const
     return FWidget ? static_cast<unsigned long long>(FWidget->windowFlags().toInt()) : 0;
 }
 
-// A window placed by its outer frame and about to be mapped, whose frame the window manager
-// has not said yet for its kind, asks for it: it is mapped when the answer arrives (true).
-// The window manager answers before it maps the window anyway; a window manager that does
-// not run or does not offer the question is not asked, and the window is mapped at once.
-bool TForm::Ask_Frame()
+// The window manager is asked for the frame of this window's kind where it has not said it
+// yet: nothing waits for the answer (a window manager that is starting, or one that does not
+// answer, would hold the window back for good), which comes as a change of the frame. Asked
+// as the window is made (on the X server), the answer is in before the window is first
+// shown; a window shown before it is mapped at its outer place and placed again with the
+// frame.
+void TForm::Ask_Frame()
 {
-    if (!FWidget || !FOuter_Place || FWidget->isVisible() ||
-        (FWidget->windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen)))
-        return false;
+    if (!FWidget || QGuiApplication::platformName() != QLatin1String("xcb")) return;
     FWidget->winId();
-    return !ui::Known_Frame_Extents(Native_Window(), Frame_Kind()).Known &&
-           ui::Ask_Frame_Extents(Native_Window(), Frame_Kind());
+    if (!ui::Known_Frame_Extents(Native_Window(), Frame_Kind()).Known)
+        ui::Ask_Frame_Extents(Native_Window(), Frame_Kind());
 }
 
-// The window manager framed this window or said its frame: a window waiting for that answer
-// is mapped now, a shown one is looked at with its frame (once the toolkit has had the event
-// as well).
+// The window manager framed this window or said its frame: the shown window is looked at
+// with its frame, once the toolkit has had the event as well.
 void TForm::Frame_Changed_By_System()
 {
     if (!FWidget) return;
-    const bool Awaited = std::exchange(FFrame_Awaited, false);
-    QTimer::singleShot(0, FWidget, [this, Awaited, Alive = TAlive(this)] {
-        if (!Alive) return;
-        if (Awaited) Map_Shown();
-        else Frame_Check();
+    QTimer::singleShot(0, FWidget, [this, Alive = TAlive(this)] {
+        if (Alive) Frame_Check();
     });
 }
 
@@ -1161,7 +1162,6 @@ void TForm::Hide()
 {
     const bool Was_Visible = FVisible;
     FVisible = false;
-    FFrame_Awaited = false;
     if (FWidget) FWidget->hide();
     if (Was_Visible && OnHide) OnHide(this);
     if (FModal_Loop) static_cast<QEventLoop*>(FModal_Loop)->quit();

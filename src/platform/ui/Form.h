@@ -12,8 +12,7 @@
 // shown window is looked at again at each of the window manager's signs of a frame
 // (_NET_FRAME_EXTENTS, the window put into a frame). A window given an outer place is mapped
 // by its client's place, counting the frame the window manager says it will put around it
-// (asked once per kind of window; a window waits for that answer, on the event loop, before
-// it is mapped: the window manager would answer before mapping it anyway), so that the window manager reads the place it keeps through the maximised and
+// (asked once per kind of window, as the window is made; nothing waits for the answer), so that the window manager reads the place it keeps through the maximised and
 // full-screen states by one gravity (WM_NORMAL_HINTS) for the window's life. Maximised and
 // full-screen states belong to the window manager (_NET_WM_STATE, seen as the toolkit's
 // window-state change): a size or place set while the window is in one of them is held and
@@ -178,7 +177,7 @@ private:
     QPoint Within_Work_Area(QPoint Place, QSize Size, bool Oversize_Stays = false) const;
     void Hold_Size_Steps(QSize Program_Size = QSize());
     unsigned long long Frame_Kind() const;
-    bool Ask_Frame();
+    void Ask_Frame();
     void Map_Shown();
     void Take_Native_Frame();
     void Apply_Flags();
@@ -209,7 +208,6 @@ private:
     bool FAbove_Asking = false;
     TForm* FShown_Above = nullptr;     // the window this one was last shown above
     bool FCentre_On_Frame = false;     // the centred place waits for the frame
-    bool FFrame_Awaited = false;       // shown, mapped once the window manager said its frame
     bool FIn_Resize = false;
     bool FApplying_Flags = false;
     std::unique_ptr<TCanvas> FCanvas;

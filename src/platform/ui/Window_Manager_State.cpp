@@ -309,6 +309,9 @@ bool Ask_Frame_Extents(unsigned long long Window, unsigned long long Kind)
         K = Frame_Knowledge{};
         K.Wm = Wm;
     }
+    // Asked once: the answer on another window of the kind is on its way.
+    for (const auto& [Asked_Window, Asked_Kind] : K.Asked)
+        if (Asked_Kind == Kind) return true;
     K.Asked[Id] = Kind;
     xcb_client_message_event_t Event{};
     Event.response_type = XCB_CLIENT_MESSAGE;
