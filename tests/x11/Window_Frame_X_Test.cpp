@@ -23,22 +23,7 @@ namespace {
 using x11_test::Shell;
 
 // The outer frame's corner on the screen as the X server has it; (-1, -1) until framed.
-QPoint Frame_Corner(TForm* F)
-{
-    const std::string Id = std::to_string(F->Native_Window());
-    int L = 0, R = 0, T = 0, B = 0, X = 0, Y = 0;
-    if (std::sscanf(Shell("xprop -id " + Id + " _NET_FRAME_EXTENTS").c_str(),
-                    "_NET_FRAME_EXTENTS(CARDINAL) = %d, %d, %d, %d", &L, &R, &T, &B) != 4 ||
-        T == 0)
-        return {-1, -1};
-    const std::string Info = Shell("xwininfo -id " + Id);
-    const size_t At_X = Info.find("Absolute upper-left X:"), At_Y = Info.find("Absolute upper-left Y:");
-    if (At_X == std::string::npos || At_Y == std::string::npos ||
-        std::sscanf(Info.c_str() + At_X, "Absolute upper-left X: %d", &X) != 1 ||
-        std::sscanf(Info.c_str() + At_Y, "Absolute upper-left Y: %d", &Y) != 1)
-        return {-1, -1};
-    return {X - L, Y - T};
-}
+QPoint Frame_Corner(TForm* F) { return x11_test::Frame_Corner(std::to_string(F->Native_Window())); }
 
 // The window the root's _NET_SUPPORTING_WM_CHECK names (read with Set 0), set to Set first
 // when it is not 0.

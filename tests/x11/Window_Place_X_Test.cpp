@@ -38,22 +38,7 @@ bool Maximised(TForm* F)
 }
 
 // The outer frame's corner on the screen as the X server has it; (-1, -1) until framed.
-QPoint Frame_Corner(TForm* F)
-{
-    int L = 0, R = 0, T = 0, B = 0, X = 0, Y = 0;
-    const std::string Id = Id_Of(F);
-    if (std::sscanf(Shell("xprop -id " + Id + " _NET_FRAME_EXTENTS").c_str(), "_NET_FRAME_EXTENTS(CARDINAL) = %d, %d, %d, %d",
-                    &L, &R, &T, &B) != 4 ||
-        T == 0)
-        return {-1, -1};
-    const std::string Info = Shell("xwininfo -id " + Id);
-    const size_t At_X = Info.find("Absolute upper-left X:"), At_Y = Info.find("Absolute upper-left Y:");
-    if (At_X == std::string::npos || At_Y == std::string::npos ||
-        std::sscanf(Info.c_str() + At_X, "Absolute upper-left X: %d", &X) != 1 ||
-        std::sscanf(Info.c_str() + At_Y, "Absolute upper-left Y: %d", &Y) != 1)
-        return {-1, -1};
-    return {X - L, Y - T};
-}
+QPoint Frame_Corner(TForm* F) { return x11_test::Frame_Corner(Id_Of(F)); }
 
 // The requests sent so far on the program's connection have reached the X server (and what
 // they ask of the window manager is on its way to it before anything asked after this).
