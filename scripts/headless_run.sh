@@ -9,7 +9,8 @@
 # Link_Connected) and fails when it is not within KARDUN_CONNECT_TIMEOUT seconds (default
 # 60); without one it waits KARDUN_SCREENSHOT_DELAY seconds (default 5). Then it checks the
 # main window (Window_Check: the X server's window against the program's report of what it
-# draws), restores and maximises it again by the F key and by double clicks on the title bar,
+# draws, every control of the status row within the client area, every window of the
+# program with its frame on the screen), restores and maximises it again by the F key and by double clicks on the title bar,
 # checking each state (Maximise_Rounds), saves a screenshot of the screen to SCREENSHOT and
 # closes the program, failing when the program has ended on its own or does not close
 # cleanly.
