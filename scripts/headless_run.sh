@@ -9,7 +9,8 @@
 # Link_Connected) and fails when it is not within KARDUN_CONNECT_TIMEOUT seconds (default
 # 60); without one it waits KARDUN_SCREENSHOT_DELAY seconds (default 5). Then it checks the
 # main window (Window_Check: the X server's window against the program's report of what it
-# draws), restores and maximises it again by the F key and by double clicks on the title bar,
+# draws, every control of the status row within the client area, every window of the
+# program with its frame on the screen), restores and maximises it again by the F key and by double clicks on the title bar,
 # checking each state (Maximise_Rounds), saves a screenshot of the screen to SCREENSHOT and
 # closes the program, failing when the program has ended on its own or does not close
 # cleanly.
@@ -58,7 +59,9 @@ Report() { cat "$GEOMETRY" 2>/dev/null; }
 # is drawn (1 yes, 0 no, - either) and what it writes, at any time and while the program is
 # connected (Linked 1). A text is written as it must read, or "+" (some text), "." (any,
 # none too), "@port" (the settings' port name) or "@link" (some text, not the words of a
-# lost link). Drawn, a control lies at its design rectangle times the scale.
+# lost link) or "@percent" (a link quality, 0% to 100%: a correct program shows less than
+# 100% for a while after a reply was lost). Drawn, a control lies at its design rectangle
+# times the scale, within the client area.
 Linked=0
 Row_Controls=(
   # control                     drawn  linked  text  linked
@@ -76,7 +79,7 @@ Row_Controls=(
   "Panel_ErrorStatus              -      -       +     +"
   "Panel_PortStatus               1      1       +     @port"
   "Panel_ConnectStatus            1      1       +     @link"
-  "Panel_ConnectStatus_PerCent    1      1       +     100%"
+  "Panel_ConnectStatus_PerCent    1      1       +     @percent"
   "Panel_ProtokolStatus           -      1       .     ."
   "Button_Select_ComPort          -      0       I     I"
 )
@@ -97,6 +100,18 @@ Wait_For_Window() {
     sleep 0.1
   done
   echo "The program reported no shown main window." >&2
+  return 1
+}
+# The process of the program's reported main window (_NET_WM_PID): the program itself, also
+# where PROGRAM is a command that runs it.
+Program_Pid() { xprop -id "$(Report_Field window)" _NET_WM_PID 2>/dev/null | awk '{ print $3 }'; }
+# Waits (up to 20 s) until the program has COUNT windows on the screen.
+Wait_For_Windows() {
+  for _ in $(seq 200); do
+    [ "$(xdotool search --onlyvisible --pid "$(Program_Pid)" 2>/dev/null | wc -l)" -ge "$1" ] && return 0
+    sleep 0.1
+  done
+  echo "The program showed fewer than $1 windows." >&2
   return 1
 }
 # The client size of window ID as the X server has it: "W H".
@@ -121,7 +136,8 @@ X_Maximised() {
 # row's port panel are drawn at their design rectangles times the scale the X server's
 # client size gives (maximised: its height over the design height, or its width over the
 # design width where that is smaller; normal: 1), within 2 pixels. Without a window manager
-# nothing resizes the window, so maximised is the design size there.
+# nothing resizes the window, so maximised is the design size there. Every other window of the
+# program on the screen (the message window, a service window) has its frame on the screen too.
 Window_Check() {
   local expected=$1 failures=0 report id
   report=$(Report)
@@ -134,6 +150,12 @@ Window_Check() {
   Fail() { echo "Window check ($expected): $*" >&2; failures=$((failures + 1)); }
   [ "$c_width $c_height" = "$x_width $x_height" ] ||
     Fail "the program's client area is ${c_width}x$c_height, the X server's ${x_width}x$x_height"
+  local screen_height off
+  screen_height=$(xwininfo -root | awk '/^ *Height:/ { print $2 }')
+  while read -r off; do
+    [ -n "$off" ] && Fail "a window of the program (id left top width height: $off) leaves the screen" \
+                          "$(xwininfo -root | awk '/^ *Width:/ { print $2 }')x$screen_height"
+  done < <(Frames_Off_Screen "$(Program_Pid)")
   if [ "$p_left" -lt 0 ] || [ "$p_top" -lt 0 ] || [ $((p_left + p_width)) -gt "$x_width" ] ||
      [ $((p_top + p_height)) -gt "$x_height" ]; then
     Fail "the pages (${p_width}x$p_height at $p_left,$p_top) do not lie within the client area ${x_width}x$x_height"
@@ -210,11 +232,19 @@ Window_Check() {
       continue
     fi
     [ "$drawn" = 0 ] && Fail "$name is drawn, which it is not while the program is connected"
+    local at=("${fields[@]:5:4}")
+    if [ "${at[0]}" -lt 0 ] || [ "${at[1]}" -lt 0 ] || [ $((at[0] + at[2])) -gt "$x_width" ] ||
+       [ $((at[1] + at[3])) -gt "$x_height" ]; then
+      Fail "$name is drawn at ${at[2]}x${at[3]} at ${at[0]},${at[1]}, outside the client area ${x_width}x$x_height"
+    fi
     At_Design_Place "$name" "${fields[@]:5:4}" "${fields[@]:10:4}"
     case "$text" in
       .) ;;
       +) [ -n "$shown_text" ] || Fail "$name is drawn without a text" ;;
       @port) [ "$shown_text" = "$port" ] || Fail "$name reads \"$shown_text\", not the port $port" ;;
+      @percent)
+        [[ $shown_text =~ ^([0-9]{1,3})%$ ]] && [ "${BASH_REMATCH[1]}" -le 100 ] ||
+          Fail "$name reads \"$shown_text\", not a link quality (0% to 100%)" ;;
       @link)
         local unlinked
         for unlinked in "" "${Unlinked_Texts[@]}"; do
@@ -330,8 +360,10 @@ Close_Program() {
 # Connected, as the controller sees it: since the last probe (a new connect attempt after a
 # lost link starts with one) the program has read the configuration block (0x27), which
 # only a connected link does, and has then gone on polling live data (0x26) at least
-# Polls_Needed times. Each request is a line "rx 61 <command> ...".
+# Polls_Needed times (or the number given). Each request is a line "rx 61 <command> ...". Once
+# connected, the check waits for Polls_More polls more, so that live data is on the screen.
 Polls_Needed=10
+Polls_More=5
 Link_Connected() {
   local rx mode command rest configuration=0 polls=0
   while read -r rx mode command rest; do
@@ -342,7 +374,7 @@ Link_Connected() {
       26) [ "$configuration" = 1 ] && polls=$((polls + 1)) ;;
     esac
   done <"$EMU_LOG"
-  [ "$polls" -ge "$Polls_Needed" ]
+  [ "$polls" -ge "${1:-$Polls_Needed}" ]
 }
 
 # The default window settings: the main window maximised.
@@ -369,7 +401,8 @@ if [ -n "$EMU_LOG" ]; then
   if [ "$status" = 0 ]; then
     echo "Connected: the program read the configuration and polls live data."
     Linked=1
-    sleep 2   # a few live-data polls more on the screen
+    # A few live-data polls more on the screen.
+    until Link_Connected $((Polls_Needed + Polls_More)) || ! kill -0 "$pid" 2>/dev/null; do sleep 0.1; done
   else
     echo "Last requests the emulator received:" >&2
     tail -n 20 "$EMU_LOG" >&2
@@ -411,8 +444,8 @@ Restart_Check() {
           Settled_Window_Check design || { echo "(after drags at the frame)" >&2; failures=$((failures + 1)); }
         fi
       else
-        sleep 2   # the big-digit window lays itself out
-        Window_Check design || failures=$((failures + 1))
+        # The big-digit window on the screen beside the main window, laid out.
+        Wait_For_Windows 2 && Settled_Window_Check design || failures=$((failures + 1))
       fi
     else
       failures=$((failures + 1))

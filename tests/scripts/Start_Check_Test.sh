@@ -3,7 +3,8 @@
 # when the program connects, having gone through every window check (the maximise rounds by
 # the F key and by the title bar, the restarts), and fails when the controller does not
 # accept the identification, so that the program only polls live data and never connects,
-# or when the link panel of the status row is not drawn.
+# when the link panel of the status row is not drawn, or drawn outside the client area; a
+# link quality below 100 % passes.
 #   Start_Check_Test.sh PROGRAM EMULATOR HEADLESS_RUN
 set -uo pipefail
 PROGRAM=$1
@@ -58,9 +59,11 @@ run_case 1 yes 60 "Connected: the program read the configuration and polls live 
   "Restart check: four starts, the saved places and sizes did not move."
 run_case 2 no 10 "The program did not connect to the emulator within 10 s."
 
-# The program as a build that hides the link panel draws it: its report, which it writes to a
-# file of its own, is passed on with that panel not drawn.
-cat >"$work/hidden_link_panel" <<'EOF'
+# The program as a build that draws its status row otherwise: its report, which it writes
+# to a file of its own, is passed on with the line of control EDIT_CONTROL changed by the awk
+# program EDIT (fields: $4 drawn, $6 $7 $8 $9 the place, $11 $12 $13 $14 the design place,
+# $16 on the text).
+cat >"$work/edited_report" <<'EOF'
 #!/usr/bin/env bash
 report=$KARDUN_GEOMETRY_FILE
 KARDUN_GEOMETRY_FILE=$report.program "$REAL_PROGRAM" "$@" &
@@ -68,14 +71,23 @@ program=$!
 trap 'kill "$program" 2>/dev/null' TERM
 while kill -0 "$program" 2>/dev/null; do
   [ -s "$report.program" ] &&
-    sed 's/^control Panel_ConnectStatus shown 1 /control Panel_ConnectStatus shown 0 /' \
-      "$report.program" >"$report.new" && mv "$report.new" "$report"
+    awk -v c="$EDIT_CONTROL" '$1 == "control" && $2 == c { '"$EDIT"' } { print }' "$report.program" >"$report.new" &&
+    mv "$report.new" "$report"
   sleep 0.1
 done
 wait "$program"
 EOF
-chmod +x "$work/hidden_link_panel"
+chmod +x "$work/edited_report"
 export REAL_PROGRAM=$PROGRAM
-PROGRAM=$work/hidden_link_panel run_case 1 no 60 \
-  "Window check (maximised): Panel_ConnectStatus is not drawn"
+Edited() {   # Edited CONTROL AWK_PROGRAM run_case ARGUMENTS...
+  export EDIT_CONTROL=$1 EDIT=$2
+  PROGRAM=$work/edited_report run_case "${@:3}"
+}
+# The link panel not drawn.
+Edited Panel_ConnectStatus '$4 = 0' 1 no 60 "Window check (maximised): Panel_ConnectStatus is not drawn"
+# The link panel laid out 100 px below its place, its design rectangle too: below the window.
+Edited Panel_ConnectStatus '$7 += 100; $12 += 100' 1 no 60 "is drawn at" "outside the client area"
+# A link quality below 100 %, as a correct program shows it for a while after a lost reply.
+Edited Panel_ConnectStatus_PerCent '$16 = "98%"; NF = 16' 1 yes 60 \
+  "Restart check: four starts, the saved places and sizes did not move."
 exit $(( failures > 0 ))

@@ -13,9 +13,12 @@
 #  - a window started maximised is restored onto the work area.
 # Every step waits for the state it asked for, never for a fixed time.
 # Usage: xvfb-run -a -s "-screen 0 WxHx24" Window_Place_Test.sh PROGRAM [RUNS]
-# The window manager is KARDUN_TEST_WM: openbox (the default), xfwm4 or metacity.
+# The window manager is KARDUN_TEST_WM: openbox (the default), xfwm4 or metacity. The core
+# is KARDUN_PIN_CORE where set (so that two such checks can run side by side, each on a core
+# of its own), else the first core this script may run on.
 set -uo pipefail
 PROGRAM=$(realpath "$1")
+HERE=$(dirname "$(realpath "$0")")
 RUNS=${2:-20}
 WM=${KARDUN_TEST_WM:-openbox}
 export QT_QPA_PLATFORM=xcb
@@ -27,8 +30,9 @@ work=$(mktemp -d) wm_pid="" pid="" busy_pid=""
 trap '[ -n "$pid" ] && kill "$pid" 2>/dev/null; [ -n "$busy_pid" ] && kill "$busy_pid";
       [ -n "$wm_pid" ] && kill "$wm_pid"; wait; rm -rf "$work"' EXIT
 cd "$work" || exit 1
+. "$HERE/wm.sh"   # Frames_Off_Screen
 # One core for everything started from here on, with a busy loop beside the program.
-core=$(taskset -cp $$ | sed 's/.*: //; s/[,-].*//')
+core=${KARDUN_PIN_CORE:-$(taskset -cp $$ | sed 's/.*: //; s/[,-].*//')}
 taskset -cp "$core" $$ >/dev/null
 ( while :; do :; done ) &
 busy_pid=$!
@@ -100,8 +104,11 @@ Fail() { echo "FAILED: $*" >&2; failures=$((failures + 1)); }
 Check() {
   local what=$1 expected=$2 fx fy fw fh w h t
   read -r fx fy fw fh w h t < <(Frame)
+  local off; off=$(Frames_Off_Screen "$pid")
   if [ "$fy" -lt 0 ] || [ "$fx" -lt 0 ] || [ $((fx + fw)) -gt "$s_w" ] || [ $((fy + fh)) -gt "$s_h" ]; then
     Fail "$what: the frame ${fw}x$fh at $fx,$fy leaves the screen ${s_w}x$s_h"
+  elif [ -n "$off" ]; then
+    Fail "$what: a window's frame leaves the screen ${s_w}x$s_h (id left top width height: ${off//$'\n'/; })"
   elif [ "$expected" != - ] && [ "$fx $fy" != "$expected" ]; then
     Fail "$what: the frame is at $fx,$fy, not at ${expected/ /,}"
   else echo "ok: $what: frame ${fw}x$fh at $fx,$fy"; fi

@@ -2,7 +2,8 @@
 # The main window after each of openbox's own actions (maximise button clicks, Alt + right
 # drag, states set through the window manager) must be whole: maximised or full screen with
 # the pages filling it, or normal at 780 x 520; the program's client size the X server's; the
-# frame on the screen. Usage: xvfb-run -a Window_State_Test.sh PROGRAM
+# frame, and the frame of every other window of the program, on the screen. Each step waits
+# for the change it causes (a fixed wait for none). Usage: xvfb-run -a Window_State_Test.sh PROGRAM
 set -uo pipefail
 PROGRAM=$1
 export QT_QPA_PLATFORM=xcb
@@ -24,7 +25,6 @@ for _ in $(seq 200); do
   sleep 0.1
 done
 [ -n "$id" ] || { echo "The program showed no main window." >&2; cat program.log >&2; exit 1; }
-sleep 2
 
 # Client "X Y W H" and frame extents "LEFT RIGHT TOP BOTTOM" on the X server.
 Client() { xwininfo -id "$id" | awk '/Absolute upper-left X/ { x = $4 } /Absolute upper-left Y/ { y = $4 }
@@ -39,9 +39,19 @@ Act() {
     alt-drag) xdotool mousemove $((x + w / 2)) $((y + h - 20)) keydown alt mousedown 3
               for i in 1 2 3 4 5; do sleep 0.1; xdotool mousemove $((x + w / 2)) $((y + h - 20 - i * 40)); done
               xdotool mouseup 3 keyup alt ;;
-    minimise-back) xdotool windowminimize "$id"; sleep 1; wmctrl -i -a "$id" ;;
+    minimise-back) xdotool windowminimize "$id"
+                   Wait_Hidden || echo "The window manager did not minimise the window." >&2
+                   wmctrl -i -a "$id" ;;
     add* | remove*) wmctrl -i -r "$id" -b "$1" ;;
   esac
+}
+# The window manager holds the main window minimised (_NET_WM_STATE_HIDDEN), waited for.
+Wait_Hidden() {
+  local deadline=$(( $(date +%s) + Settle_Seconds ))
+  until xprop -id "$id" _NET_WM_STATE | grep -q _NET_WM_STATE_HIDDEN; do
+    [ "$(date +%s)" -ge "$deadline" ] && return 1
+    sleep 0.1
+  done
 }
 # maximised (both directions), full (full screen) or design (normal, 780 x 520, pages too).
 failures=0
@@ -56,10 +66,14 @@ Judge() {
   read -r s_w s_h < <(xwininfo -root | awk '/^ *Width:/ { w = $2 } /^ *Height:/ { h = $2 } END { print w, h }')
   vmax=$(grep -c MAXIMIZED_VERT <<<"$state") hmax=$(grep -c MAXIMIZED_HORZ <<<"$state") full=$(grep -c FULLSCREEN <<<"$state")
   [ "$vmax" = "$hmax" ] || bad+=" maximised in one direction only;"
+  [[ $state == *_NET_WM_STATE_HIDDEN* ]] && bad+=" minimised;"
   [ "$c_w $c_h" = "$w $h" ] || bad+=" the program's client area is ${c_w}x$c_h, the X server's ${w}x$h;"
   [ "$p_l" -ge 0 ] && [ "$p_t" -ge 0 ] && [ $((p_l + p_w)) -le "$w" ] && [ $((p_t + p_h)) -le "$h" ] ||
     bad+=" the pages ${p_w}x$p_h at $p_l,$p_t leave the client area;"
   [ "$full" = 1 ] || [ $((y - t)) -ge 0 ] || bad+=" the frame (title bar) reaches above the screen (its top at $((y - t)));"
+  local off
+  off=$(Frames_Off_Screen "$pid")
+  [ -z "$off" ] || bad+=" a window's frame leaves the screen ${s_w}x$s_h (id left top width height: ${off//$'\n'/; });"
   case "$2" in
     maximised | full)
       [ "$2" = full ] && { [ "$full" = 1 ] && [ "$w $h" = "$s_w $s_h" ] || bad+=" not full screen;"; }
@@ -96,8 +110,8 @@ for row in start:design "click 2":maximised "click 2":design "click 3":maximised
   # The maximise button's clicks and the Alt + right drag are openbox's own.
   [ "${KARDUN_TEST_WM:-openbox}" = openbox ] || case "$row" in click* | alt-drag*) continue ;; esac
   Act "${row%:*}"
-  # A step whose state is the one before must first have been taken.
-  sleep 1.5
+  # Each step's state differs from the one before but for the minimise and back, which waits
+  # for the minimised state itself: the check waits for the state the step leaves.
   Check "${row%:*}" "${row#*:}"
 done
 kill -0 "$pid" 2>/dev/null || { echo "The program ended on its own." >&2; failures=$((failures + 1)); }

@@ -4,6 +4,7 @@
 #   Start_Window_Manager || exit 1   # sets wm_pid (empty when there is none)
 #   ...
 #   Stop_Window_Manager
+# and Frames_Off_Screen PID lists the program's windows that leave the screen.
 # KARDUN_TEST_WM names it: openbox (the default), xfwm4, metacity, or none (a bare X server).
 # It is ready once it announces the frame extents (_NET_FRAME_EXTENTS in the root window's
 # _NET_SUPPORTED): a program started before that would not learn its windows' frames.
@@ -72,4 +73,22 @@ Stop_Window_Manager() {
     wm_bus_pid=""
   fi
   return 0
+}
+
+# The frame of every window of program PID on the screen that leaves the screen, a line
+# "ID LEFT TOP WIDTH HEIGHT" each (client and _NET_FRAME_EXTENTS); nothing when all are on it.
+Frames_Off_Screen() {
+  local screen_width screen_height window x y w h l r t b
+  read -r screen_width screen_height < <(xwininfo -root | awk '/^ *Width:/ { w = $2 } /^ *Height:/ { h = $2 } END { print w, h }')
+  for window in $(xdotool search --onlyvisible --pid "$1" 2>/dev/null); do
+    read -r x y w h < <(xwininfo -id "$window" 2>/dev/null | awk '/Absolute upper-left X/ { x = $4 }
+      /Absolute upper-left Y/ { y = $4 } /^ *Width:/ { w = $2 } /^ *Height:/ { h = $2 } END { print x, y, w, h }')
+    [ -n "$x" ] || continue
+    read -r l r t b < <(xprop -id "$window" _NET_FRAME_EXTENTS 2>/dev/null | sed -n 's/.*= //; s/,//gp')
+    l=${l:-0} r=${r:-0} t=${t:-0} b=${b:-0}
+    if [ $((x - l)) -lt 0 ] || [ $((y - t)) -lt 0 ] || [ $((x + w + r)) -gt "$screen_width" ] ||
+       [ $((y + h + b)) -gt "$screen_height" ]; then
+      echo "$window $((x - l)) $((y - t)) $((w + l + r)) $((h + t + b))"
+    fi
+  done
 }

@@ -38,22 +38,7 @@ bool Maximised(TForm* F)
 }
 
 // The outer frame's corner on the screen as the X server has it; (-1, -1) until framed.
-QPoint Frame_Corner(TForm* F)
-{
-    int L = 0, R = 0, T = 0, B = 0, X = 0, Y = 0;
-    const std::string Id = Id_Of(F);
-    if (std::sscanf(Shell("xprop -id " + Id + " _NET_FRAME_EXTENTS").c_str(), "_NET_FRAME_EXTENTS(CARDINAL) = %d, %d, %d, %d",
-                    &L, &R, &T, &B) != 4 ||
-        T == 0)
-        return {-1, -1};
-    const std::string Info = Shell("xwininfo -id " + Id);
-    const size_t At_X = Info.find("Absolute upper-left X:"), At_Y = Info.find("Absolute upper-left Y:");
-    if (At_X == std::string::npos || At_Y == std::string::npos ||
-        std::sscanf(Info.c_str() + At_X, "Absolute upper-left X: %d", &X) != 1 ||
-        std::sscanf(Info.c_str() + At_Y, "Absolute upper-left Y: %d", &Y) != 1)
-        return {-1, -1};
-    return {X - L, Y - T};
-}
+QPoint Frame_Corner(TForm* F) { return x11_test::Frame_Corner(Id_Of(F)); }
 
 // The requests sent so far on the program's connection have reached the X server (and what
 // they ask of the window manager is on its way to it before anything asked after this).
@@ -89,15 +74,17 @@ TEST_F(Window_Place_X, APlaceGivenBeforeShowingIsReadByOneGravityAndComesBackAft
     const std::string Mapped_With = Gravity(Form);
     const std::string Id = Id_Of(Form);
 
+    // A size the program sent just before the window manager maximised the window: it
+    // reaches the window manager while it takes the window to the maximised state.
+    Form->Widget()->windowHandle()->resize(410, 300);
+    Sync();
     Shell("wmctrl -i -r " + Id + " -b add,maximized_vert,maximized_horz");
-    ASSERT_TRUE(Wait_Until([&] { return Maximised(Form) && Form->ClientWidth() > 400; }));
+    ASSERT_TRUE(Wait_Until([&] { return Maximised(Form) && Form->ClientWidth() > 420; }));
+    EXPECT_EQ(Gravity(Form), Mapped_With);
     Shell("wmctrl -i -r " + Id + " -b add,fullscreen");
     ASSERT_TRUE(Wait_Until([&] { return Full_Screen(Form); }));
     Shell("wmctrl -i -r " + Id + " -b remove,fullscreen");
     ASSERT_TRUE(Wait_Until([&] { return !Full_Screen(Form) && Maximised(Form); }));
-    // A size the program sent as the window manager took the window back to maximised.
-    Form->Widget()->windowHandle()->resize(410, 300);
-    Sync();
     EXPECT_EQ(Gravity(Form), Mapped_With);
 
     Shell("wmctrl -i -r " + Id + " -b remove,maximized_vert,maximized_horz");

@@ -90,19 +90,24 @@ bool Before_Main_Activation(QWidget* Window)
 }
 
 // The window a modal dialog was asked from, when the dialog has closed: some window
-// managers give the focus to the topmost window left (one that stays on top) a moment after
-// the dialog went, after the program gave it back to the asking window. Until the technician
-// presses a key or a mouse button, another window is shown, or Modal_Return_Ms have passed,
-// the window system's activation of such a window goes back to the asking one.
+// managers give the focus to the topmost window left (one that stays on top) some time after
+// the dialog went (later the busier the machine), after the program gave it back to the
+// asking window. Until the technician presses a key or a mouse button (on a window of the
+// program, or on a window manager's frame: a button held down as the activation arrives), or
+// another window is shown, the window system's activation of such a window goes back to the
+// asking one.
 QPointer<QWidget> Returned_From_Modal;
-int Modal_Return_Serial = 0;   // which return a clearing timer belongs to
-constexpr int Modal_Return_Ms = 1500;
 
 bool Modal_Return_Activation(QWidget* Window)
 {
     if (!Returned_From_Modal || !Returned_From_Modal->isVisible() || Window == Returned_From_Modal ||
         !ui::Stays_On_Top(Window) || QApplication::activeModalWidget())
         return false;
+    // The technician's own click on that window's frame.
+    if (ui::Pointer_Button_Down()) {
+        Returned_From_Modal = nullptr;
+        return false;
+    }
     QPointer<QWidget> Back = Returned_From_Modal;
     QTimer::singleShot(0, Back, [Back] {
         if (Back && Back->isVisible()) Back->activateWindow();
@@ -153,11 +158,6 @@ protected:
 // are sized without the steps; a frame of fixed size (minimum = maximum) would lose its
 // maximise box and function.
 constexpr int No_Drag_Step = 1 << 14;
-
-// How often and how long a shown window is looked at for the frame the window manager
-// puts around it (on an X server without one it never comes).
-constexpr int Frame_Watch_Ms = 20;
-constexpr int Frame_Watch_Tries = 150;   // the toolkit keeps it in 16 bits
 
 // Keys (key preview, virtual-key codes, default and cancel buttons) and window activation.
 class Global_Filter : public QObject {
@@ -311,14 +311,7 @@ void Press_Begins(QWidget* Window)
     Returned_From_Modal = nullptr;
 }
 
-void Return_Activation_To(QWidget* Window)
-{
-    Returned_From_Modal = Window;
-    const int Serial = ++Modal_Return_Serial;
-    QTimer::singleShot(Modal_Return_Ms, [Serial] {
-        if (Serial == Modal_Return_Serial) Returned_From_Modal = nullptr;
-    });
-}
+void Return_Activation_To(QWidget* Window) { Returned_From_Modal = Window; }
 
 void Press_Ends()
 {
@@ -331,10 +324,15 @@ void Ensure_Global_Filter()
     if (Filter || !QApplication::instance()) return;
     Filter = new Global_Filter;
     QApplication::instance()->installEventFilter(Filter);
-    Watch_Net_Wm_State([](unsigned long long Window) {
-        for (TForm* Form : Forms())
-            if (Form->Native_Window() == Window) Form->Net_State_Changed_By_System();
-    });
+    Watch_Window_Manager(
+        [](unsigned long long Window) {
+            for (TForm* Form : Forms())
+                if (Form->Native_Window() == Window) Form->Net_State_Changed_By_System();
+        },
+        [](unsigned long long Window) {
+            for (TForm* Form : Forms())
+                if (Form->Native_Window() == Window) Form->Frame_Changed_By_System();
+        });
 }
 
 TForm* Active_Form() { return Active_Window; }
@@ -408,6 +406,7 @@ void TForm::Fire_Create()
     if (FCreated) return;
     FCreated = true;
     if (OnCreate) OnCreate(this);
+    Ask_Frame();
 }
 
 void TForm::Fire_Destroy()
@@ -547,8 +546,12 @@ bool TForm::Frame_Check()
     // in one event.
     const bool Restored = Apply_Held_Restore();
     if (FRestore_Pending || !Framed()) return Restored;
-    Title_Onto_Work_Area();
-    if (!FOuter_Place && !FOuter_Width && !FOuter_Height) return Restored;
+    // The place set for the start comes first: the window may stand elsewhere for a moment
+    // as the window manager frames it (openbox maps it at the screen's corner first).
+    if (!FOuter_Place && !FOuter_Width && !FOuter_Height) {
+        if (FWas_Held) Frame_Onto_Work_Area();
+        return Restored;
+    }
     if (std::exchange(FCentre_On_Frame, false) && FOuter_Place) FOuter_Place = Centred_Place();
     const QSize Extra = FWidget->frameGeometry().size() - FWidget->size();
     const QSize Client(FOuter_Width ? std::max(1, *FOuter_Width - Extra.width()) : FWidget->width(),
@@ -558,7 +561,7 @@ bool TForm::Frame_Check()
     FOuter_Height.reset();
     // A place set for the start may lie off the screen (a screen smaller than the last
     // one, a place saved from elsewhere): it is taken onto the work area.
-    if (Place) FWidget->move(Within_Work_Area(*Place, Client + Extra));
+    if (Place) Place_Outer(Within_Work_Area(*Place, Client + Extra));
     if (Client != FWidget->size()) {
         if (Fixed_Size()) FWidget->setFixedSize(Client);
         FWidget->resize(Client);
@@ -596,25 +599,36 @@ void TForm::Normal_Place(int& Left, int& Top) const
 
 // As a window manager keeps a window it places: its outer frame within the work area of
 // the screen it is on (or the main screen), the top left corner first where it is larger.
-QPoint TForm::Within_Work_Area(QPoint Place, QSize Size) const
+QPoint TForm::Within_Work_Area(QPoint Place, QSize Size, bool Oversize_Stays) const
 {
     QScreen* Screen = QGuiApplication::screenAt(Place + QPoint(Size.width() / 2, Size.height() / 2));
     if (!Screen) Screen = QGuiApplication::primaryScreen();
     if (!Screen) return Place;
     const QRect Free = Screen->availableGeometry();
-    return QPoint(std::max(Free.left(), std::min(Place.x(), Free.x() + Free.width() - Size.width())),
-                  std::max(Free.top(), std::min(Place.y(), Free.y() + Free.height() - Size.height())));
+    const QPoint Within(std::max(Free.left(), std::min(Place.x(), Free.x() + Free.width() - Size.width())),
+                        std::max(Free.top(), std::min(Place.y(), Free.y() + Free.height() - Size.height())));
+    if (!Oversize_Stays) return Within;
+    return QPoint(Size.width() > Free.width() ? Place.x() : Within.x(),
+                  Size.height() > Free.height() ? Place.y() : Within.y());
 }
 
-// The window manager frames a window after it is shown, without a move or a resize of the
-// client when it keeps the client's place: the frame is looked for a while after showing.
-void TForm::Watch_Frame(int Tries)
+// The window's outer frame to Outer: its client's place moved by the frame known now (none
+// before the window is framed). The window is always placed by its client, never by its
+// outer corner: the toolkit would tell the window manager another gravity for a window placed
+// by its outer corner, and count that corner with a frame the window manager may not have
+// put around the window yet, so that the window manager and the toolkit read one place two
+// ways (the client a frame's height and width off the place given).
+void TForm::Place_Outer(QPoint Outer)
 {
-    if (!FWidget || (!FOuter_Place && !FOuter_Width && !FOuter_Height)) return;
-    QTimer::singleShot(Frame_Watch_Ms, FWidget, [this, Tries, Alive = TAlive(this)] {
-        if (!Alive || Frame_Check() || Tries <= 1 || !FVisible) return;
-        Watch_Frame(Tries - 1);
-    });
+    const QPoint Frame_Corner = FWidget->geometry().topLeft() - FWidget->frameGeometry().topLeft();
+    const QRect Client(Outer + Frame_Corner, FWidget->size());
+    FWidget->setGeometry(Client);
+    // The toolkit sends nothing where it takes the window to be there already: it may not
+    // have learnt yet where the window manager put the window as it framed it.
+    if (!FWidget->isVisible()) return;
+    const ui::Native_Place Native = ui::Read_Native_Place(Native_Window());
+    if (Native.Read && QPoint(Native.Client_Left, Native.Client_Top) != Client.topLeft())
+        ui::Configure_Native(Native_Window(), Client);
 }
 
 void TForm::SetBounds(int Left, int Top, int Width, int Height)
@@ -641,7 +655,7 @@ void TForm::SetBounds(int Left, int Top, int Width, int Height)
         return;
     }
     if (Fixed_Size()) FWidget->setFixedSize(W, H);
-    FWidget->move(Left, Top);
+    Place_Outer(QPoint(Left, Top));
     FWidget->resize(W, H);
     Hold_Size_Steps(QSize(W, H));
 }
@@ -694,18 +708,24 @@ void TForm::Resize_Client(QSize Client)
         Frame_Corner = QPoint(Native.Frame_Left, Native.Frame_Top);
         Extra = QSize(Native.Frame_Left + Native.Frame_Right, Native.Frame_Top + Native.Frame_Bottom);
     }
-    if (Framed_Now) Client_Place = Within_Work_Area(Client_Place - Frame_Corner, Client + Extra) + Frame_Corner;
+    // A size given in two steps (the width, then the height) may pass through one larger than
+    // the work area, as when the maximised height stands while the width is restored: the
+    // place stays in such a direction (the work area's corner would be taken for good).
+    if (Framed_Now)
+        Client_Place = Within_Work_Area(Client_Place - Frame_Corner, Client + Extra, true) + Frame_Corner;
     if (Client_Place != FWidget->geometry().topLeft()) FWidget->setGeometry(QRect(Client_Place, Client));
     else FWidget->resize(Client);
     Hold_Size_Steps(Client);
 }
 
 // The window is placed by its client (static gravity): a window manager that takes it out of
-// its maximised state where it stands (a drag at an edge of the maximised window) grows the
-// frame around a client that stays put, the title bar then above the work area. The title
-// bar is brought back onto the work area, as a window manager keeps a window it places; a
-// window whose client is above the work area as well was put there on purpose and stays.
-void TForm::Title_Onto_Work_Area()
+// its maximised state where it stands (after it was maximised once: never while the window
+// manager frames a new window, which may stand anywhere for a moment) (a drag at an edge of the maximised window) grows the
+// frame around a client that stays put, the title bar then above the work area, the left edge
+// of the frame left of it. The frame is brought back onto the work area, as a window manager
+// keeps a window it places; a window whose client is above or left of the work area as well
+// was put there on purpose and stays.
+void TForm::Frame_Onto_Work_Area()
 {
     const ui::Native_Place Native = ui::Read_Native_Place(Native_Window());
     if (!Native.Read || !Native.Framed) return;
@@ -715,9 +735,15 @@ void TForm::Title_Onto_Work_Area()
     QScreen* Screen = QGuiApplication::screenAt(Client.center());
     if (!Screen) Screen = QGuiApplication::primaryScreen();
     if (!Screen) return;
-    const int Free_Top = Screen->availableGeometry().top();
-    if (Client.top() - Native.Frame_Top >= Free_Top || Client.top() < Free_Top) return;
-    FWidget->setGeometry(Client.translated(0, Free_Top + Native.Frame_Top - Client.top()));
+    const QRect Free = Screen->availableGeometry();
+    // How far the frame's edge is to go in (0: it is on the work area, or the client is not).
+    auto Onto = [](int Client_Edge, int Frame_Width, int Free_Edge) {
+        return Client_Edge - Frame_Width >= Free_Edge || Client_Edge < Free_Edge ? 0
+                                                                                : Free_Edge + Frame_Width - Client_Edge;
+    };
+    const QPoint By(Onto(Client.left(), Native.Frame_Left, Free.left()), Onto(Client.top(), Native.Frame_Top, Free.top()));
+    if (By.isNull()) return;
+    FWidget->setGeometry(Client.translated(By));
 }
 
 // Restored: a size or place the program set while the window was maximised applies once
@@ -727,6 +753,7 @@ void TForm::Title_Onto_Work_Area()
 void TForm::State_Changed_By_System()
 {
     if (!FWidget) return;
+    FWas_Held |= In_Held_State();
     if (In_Held_State()) {
         Note_Held_Geometry();
         return;
@@ -785,7 +812,7 @@ bool TForm::Apply_Held_Restore()
     // frame is not the full-screen one): a place counted with a stale frame moves the
     // window by the frame's width and height.
     if (QWindow* Window = FWidget->windowHandle()) static_cast<void>(Window->frameMargins());
-    if (Place) FWidget->move(*Place);
+    if (Place) Place_Outer(*Place);
     if (Size.isValid() && Size != FWidget->size()) Resize_Client(Size);
     // The window system does not always report a resize of its own for a restore (not when
     // the restored size is already the widget's): the restore is reported here.
@@ -945,7 +972,7 @@ void TForm::Centre()
 {
     if (!FWidget) return;
     const QPoint Place = Centred_Place();
-    FWidget->move(Place);
+    Place_Outer(Place);
     // Without its frame the window was centred by its client size: once the window manager
     // has framed it, it is centred again by its outer size.
     FCentre_On_Frame = !Framed();
@@ -958,7 +985,9 @@ void TForm::Centre()
 void TForm::Centre_On_Work_Area()
 {
     Centre();
-    Place_Client_For_Show();
+    if (!FWidget) return;
+    FWidget->winId();
+    Place_Client_For_Show(ui::Known_Frame_Extents(Native_Window(), Frame_Kind()));
 }
 
 // A window manager keeps the place of a window it holds maximised or full screen as a point
@@ -969,9 +998,10 @@ void TForm::Centre_On_Work_Area()
 // way there, comes back with its client where its frame was, a title's height too high. A
 // window given an outer place is therefore mapped by its client's place from the first: the
 // outer place (taken onto the work area, as the window manager would) plus the frame the
-// window manager says it will put around it. Without that answer (no window manager, or one
-// that does not say) the window is mapped as placed, and placed again when the frame arrives.
-void TForm::Place_Client_For_Show()
+// window manager says it will put around it (Frame). Without that answer (no window manager,
+// one that does not offer the question, or has not answered yet) the client is mapped at the
+// outer place, and placed again when the frame arrives.
+void TForm::Place_Client_For_Show(const ui::Frame_Extents& Frame)
 {
     // A window to be shown maximised or full screen was given its place before that state
     // (Centre_On_Work_Area): a place set on it now can reach the window manager as it maps
@@ -979,9 +1009,12 @@ void TForm::Place_Client_For_Show()
     if (!FWidget || !FOuter_Place || FWidget->isVisible() ||
         (FWidget->windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen)))
         return;
-    FWidget->winId();
-    const ui::Frame_Extents Frame = ui::Expected_Frame_Extents(Native_Window());
-    if (!Frame.Known) return;
+    if (!Frame.Known) {
+        const QRect At(*FOuter_Place, FWidget->size());
+        FWidget->setGeometry(At);
+        ui::Configure_Native(Native_Window(), At);
+        return;
+    }
     const QSize Extra(Frame.Left + Frame.Right, Frame.Top + Frame.Bottom);
     const QSize Client(FOuter_Width ? std::max(1, *FOuter_Width - Extra.width()) : FWidget->width(),
                        FOuter_Height ? std::max(1, *FOuter_Height - Extra.height()) : FWidget->height());
@@ -990,7 +1023,11 @@ void TForm::Place_Client_For_Show()
     FOuter_Place = Place;
     const bool Resized = Client != FWidget->size();
     if (Resized && Fixed_Size()) FWidget->setFixedSize(Client);
-    FWidget->setGeometry(QRect(Place + QPoint(Frame.Left, Frame.Top), Client));
+    const QRect Mapped_At(Place + QPoint(Frame.Left, Frame.Top), Client);
+    FWidget->setGeometry(Mapped_At);
+    // The toolkit may hold a hidden window's place back (it had it already): the window
+    // manager reads the place from the X window as it stands when it maps it.
+    ui::Configure_Native(Native_Window(), Mapped_At);
     if (Resized) Hold_Size_Steps(Client);
 }
 
@@ -1062,11 +1099,55 @@ void TForm::Show()
     if (Main && Main != this && Main->Widget() && !Main->Widget()->isVisible()) Shown_Before_Main = FWidget;
     // A window shown now is the one to look at, not the one a dialog was asked from.
     Returned_From_Modal = nullptr;
-    Place_Client_For_Show();
+    Ask_Frame();
+    Map_Shown();
+}
+
+// The key of the kind of frame the window manager puts around this window: its type and
+// decorations, which the window flags say.
+unsigned long long TForm::Frame_Kind() const
+{
+    return FWidget ? static_cast<unsigned long long>(FWidget->windowFlags().toInt()) : 0;
+}
+
+// The window manager is asked for the frame of this window's kind where it has not said it
+// yet: nothing waits for the answer (a window manager that is starting, or one that does not
+// answer, would hold the window back for good), which comes as a change of the frame. Asked
+// as the window is made (on the X server), the answer is in before the window is first
+// shown; a window shown before it is mapped at its outer place and placed again with the
+// frame.
+void TForm::Ask_Frame()
+{
+    if (!FWidget || QGuiApplication::platformName() != QLatin1String("xcb")) return;
+    FWidget->winId();
+    if (!ui::Known_Frame_Extents(Native_Window(), Frame_Kind()).Known)
+        ui::Ask_Frame_Extents(Native_Window(), Frame_Kind());
+}
+
+// The window manager framed this window or said its frame: the shown window is looked at
+// with its frame, once the toolkit has had the event as well.
+void TForm::Frame_Changed_By_System()
+{
+    if (!FWidget) return;
+    QTimer::singleShot(0, FWidget, [this, Alive = TAlive(this)] {
+        if (Alive) Frame_Check();
+    });
+}
+
+// The shown window goes onto the screen: mapped at its place, tied above its window,
+// activated.
+void TForm::Map_Shown()
+{
+    if (!FWidget || !FVisible || FWidget->isVisible()) return;
+    TForm* Main = Application ? Application->MainForm() : nullptr;
+    FWidget->winId();
+    Place_Client_For_Show(ui::Known_Frame_Extents(Native_Window(), Frame_Kind()));
     FWidget->show();
+    // A window system that frames a window as it shows it (one without a window manager
+    // of its own) has given the frame by now; a window manager says it later.
+    Frame_Check();
     Tie_Above();
     Tie_Those_Above();
-    Watch_Frame(Frame_Watch_Tries);
     FWidget->raise();
     FWidget->activateWindow();
     Do_Activate();

@@ -8,10 +8,11 @@
 // around the shown window (_NET_FRAME_EXTENTS, read through the toolkit). Until that frame is
 // known (before showing, and on an X server without a window manager, where it never comes)
 // the frame counts as none, and an outer place or size set meanwhile is set again once the
-// frame arrives; since a window manager may frame a window without moving or resizing it, a
-// shown window is looked at for its frame for a few seconds. A window given an outer place is
-// mapped by its client's place, counting the frame the window manager says it will put around
-// it, so that the window manager reads the place it keeps through the maximised and
+// frame arrives; a window manager may frame a window without moving or resizing it, so a
+// shown window is looked at again at each of the window manager's signs of a frame
+// (_NET_FRAME_EXTENTS, the window put into a frame). A window given an outer place is mapped
+// by its client's place, counting the frame the window manager says it will put around it
+// (asked once per kind of window, as the window is made; nothing waits for the answer), so that the window manager reads the place it keeps through the maximised and
 // full-screen states by one gravity (WM_NORMAL_HINTS) for the window's life. Maximised and
 // full-screen states belong to the window manager (_NET_WM_STATE, seen as the toolkit's
 // window-state change): a size or place set while the window is in one of them is held and
@@ -33,6 +34,9 @@
 
 class TCanvas;
 class TIcon;
+namespace ui {
+struct Frame_Extents;
+}
 
 enum class TBorder_Style { Sizeable, Single, Dialog, None, Tool_Window, Size_Tool_Window };
 enum TBorder_Icon : unsigned { biSystemMenu = 1, biMinimize = 2, biMaximize = 4 };
@@ -152,6 +156,8 @@ public:
     bool Frame_Check();
     // The window manager has framed the shown window (its frame is known).
     bool Framed() const;
+    // The window manager said the frame of this window or framed it (Known_Frame_Extents).
+    void Frame_Changed_By_System();
     bool Is_Modal() const { return FModal_Loop != nullptr; }
 
 protected:
@@ -167,17 +173,21 @@ private:
     void Note_Held_Geometry();
     void Hold_Restore_Size(std::optional<int> Width, std::optional<int> Height);
     void Note_Normal_Size();
-    QPoint Within_Work_Area(QPoint Place, QSize Size) const;
+    // Oversize_Stays: in a direction the size does not fit in, the place stays.
+    QPoint Within_Work_Area(QPoint Place, QSize Size, bool Oversize_Stays = false) const;
     void Hold_Size_Steps(QSize Program_Size = QSize());
-    void Watch_Frame(int Tries);
+    unsigned long long Frame_Kind() const;
+    void Ask_Frame();
+    void Map_Shown();
     void Take_Native_Frame();
     void Apply_Flags();
     void Place_On_Show();
     void Centre();
     QPoint Centred_Place(QSize Outer = QSize()) const;
-    void Place_Client_For_Show();
+    void Place_Client_For_Show(const ui::Frame_Extents& Frame);
     void Resize_Client(QSize Client);
-    void Title_Onto_Work_Area();
+    void Place_Outer(QPoint Outer);
+    void Frame_Onto_Work_Area();
     TForm* Shown_Above() const;
     void Tie_Above();
     void Tie_Those_Above();
@@ -215,6 +225,9 @@ private:
     // state it held was maximised (such a window is then restored, else maximised).
     bool FHalf_Maximised = false;
     bool FWas_Maximised = false;
+    // The window has been maximised or full screen: a frame left off the work area since
+    // is brought back onto it.
+    bool FWas_Held = false;
     // Set before the window was framed: the outer place and sizes the program gave.
     std::optional<QPoint> FOuter_Place;
     std::optional<int> FOuter_Width;

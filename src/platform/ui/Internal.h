@@ -6,6 +6,7 @@
 #include <QFont>
 #include <QImage>
 #include <QObject>
+#include <QRect>
 #include <QString>
 #include <functional>
 #include <string>
@@ -63,6 +64,10 @@ void Back_From_Modal(QWidget* Asking);
 // stays on top goes back to Window (until a key or mouse press, or another window is shown).
 void Return_Activation_To(QWidget* Window);
 
+// A mouse button is held down on the X server now (on any window, a window manager's frame
+// included); false without an X server. Main thread only.
+bool Pointer_Button_Down();
+
 // Show a non-modal warning about an exception (the real program only).
 void Show_Exception_Box(const std::string& Message);
 
@@ -112,10 +117,10 @@ struct Native_Place {
 };
 Native_Place Read_Native_Place(unsigned long long Window);
 // The frame the window manager is to put around a top-level window not shown yet (left,
-// right, top, bottom): the one it already published on the window (shown before), else asked
-// of it (_NET_REQUEST_FRAME_EXTENTS) and its answer waited for, for a while. Known is false
-// where there is no X server, no window manager offering the question, or no answer.
-// Main thread only.
+// right, top, bottom), as far as it is known now, without waiting: the one it published on the
+// window (shown before), else the one it said for windows of the same Kind (the program's
+// own key for a kind of frame: type and decorations), while the same window manager runs.
+// Known is false where there is no X server, or it was not said yet. Main thread only.
 struct Frame_Extents {
     bool Known = false;
     int Left = 0;
@@ -123,9 +128,24 @@ struct Frame_Extents {
     int Top = 0;
     int Bottom = 0;
 };
-Frame_Extents Expected_Frame_Extents(unsigned long long Window);
-// Changed runs, on the main thread, for each change of a window's state on the X server,
-// before the toolkit handles that change. Installed once; no X server: never runs.
-void Watch_Net_Wm_State(std::function<void(unsigned long long Window)> Changed);
+Frame_Extents Known_Frame_Extents(unsigned long long Window, unsigned long long Kind);
+// Asks the window manager what frame it puts around Window, of Kind
+// (_NET_REQUEST_FRAME_EXTENTS); the answer arrives as a change of the window's frame (see
+// Watch_Window_Manager), and is the frame of Kind from then on. False, and nothing is asked,
+// when no window manager will answer: none runs (_NET_SUPPORTING_WM_CHECK names no live
+// window, as after a window manager ended and left its properties on the root) or the one
+// that runs does not offer the question. Main thread only.
+bool Ask_Frame_Extents(unsigned long long Window, unsigned long long Kind);
+// Asks for the client area of the native window Window at Client on the X server (the
+// window manager decides for a window it manages). No X server: nothing happens. Main
+// thread only.
+void Configure_Native(unsigned long long Window, const QRect& Client);
+// State_Changed runs, on the main thread, for each change of a window's state on the X
+// server (_NET_WM_STATE), before the toolkit handles that change; Frame_Changed for each sign
+// that the window manager framed a window or said its frame (_NET_FRAME_EXTENTS published,
+// the window put into a frame or mapped), also before the toolkit has handled it. Installed
+// once; no X server: never runs.
+void Watch_Window_Manager(std::function<void(unsigned long long Window)> State_Changed,
+                          std::function<void(unsigned long long Window)> Frame_Changed);
 
 }  // namespace ui

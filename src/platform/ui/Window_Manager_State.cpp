@@ -7,14 +7,13 @@
 #include <QGuiApplication>
 #include <QtGui/qguiapplication_platform.h>
 #include <xcb/xcb.h>
-#include <chrono>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <functional>
 #include <iterator>
+#include <map>
 #include <memory>
-#include <thread>
 #include <utility>
 
 namespace {
@@ -39,6 +38,7 @@ struct Net_Atoms {
     xcb_atom_t Frame_Extents = XCB_ATOM_NONE;
     xcb_atom_t Supported = XCB_ATOM_NONE;
     xcb_atom_t Request_Frame_Extents = XCB_ATOM_NONE;
+    xcb_atom_t Supporting_Wm_Check = XCB_ATOM_NONE;
 };
 
 // The atoms of the connection (interned once; all none without an X server).
@@ -54,7 +54,8 @@ const Net_Atoms& Atoms()
                                                              {&A.Full_Screen, "_NET_WM_STATE_FULLSCREEN"},
                                                              {&A.Frame_Extents, "_NET_FRAME_EXTENTS"},
                                                              {&A.Supported, "_NET_SUPPORTED"},
-                                                             {&A.Request_Frame_Extents, "_NET_REQUEST_FRAME_EXTENTS"}};
+                                                             {&A.Request_Frame_Extents, "_NET_REQUEST_FRAME_EXTENTS"},
+                                                             {&A.Supporting_Wm_Check, "_NET_SUPPORTING_WM_CHECK"}};
         xcb_intern_atom_cookie_t Cookies[std::size(Names)];
         for (std::size_t I = 0; I < std::size(Names); ++I)
             Cookies[I] = xcb_intern_atom(C, 0, static_cast<std::uint16_t>(std::strlen(Names[I].second)), Names[I].second);
@@ -68,11 +69,7 @@ const Net_Atoms& Atoms()
     return Interned;
 }
 
-// How long a window about to be shown waits for the window manager to say what frame it will
-// get, and how often it looks. A window manager that offers the question answers at once; one
-// that does not answer in time leaves the window to be placed again when it is framed.
-constexpr int Frame_Answer_Wait_Ms = 2000;
-constexpr int Frame_Answer_Look_Ms = 5;
+constexpr xcb_window_t No_Window = 0;
 
 // The frame the window manager has published on Window (_NET_FRAME_EXTENTS); not known while
 // there is none.
@@ -96,6 +93,53 @@ ui::Frame_Extents Published_Frame(xcb_connection_t* C, xcb_window_t Window)
     return Frame;
 }
 
+// The window Window's _NET_SUPPORTING_WM_CHECK names; none when it has no such property or
+// there is no such window (an error, taken here, not left to the toolkit).
+xcb_window_t Check_Window_Named(xcb_connection_t* C, xcb_window_t Window)
+{
+    xcb_generic_error_t* Error = nullptr;
+    std::unique_ptr<xcb_get_property_reply_t, decltype(&std::free)> Reply(
+        xcb_get_property_reply(C, xcb_get_property(C, 0, Window, Atoms().Supporting_Wm_Check, XCB_ATOM_WINDOW, 0, 1),
+                               &Error),
+        &std::free);
+    std::free(Error);
+    if (!Reply || Reply->type != XCB_ATOM_WINDOW || Reply->format != 32 ||
+        xcb_get_property_value_length(Reply.get()) != static_cast<int>(sizeof(xcb_window_t)))
+        return No_Window;
+    return *static_cast<const xcb_window_t*>(xcb_get_property_value(Reply.get()));
+}
+
+// The window manager running on Root: the window the root's _NET_SUPPORTING_WM_CHECK names,
+// when that window lives and names itself. A window manager that ended leaves the root's
+// properties behind, but its check window goes with its connection: none then.
+xcb_window_t Running_Wm(xcb_connection_t* C, xcb_window_t Root)
+{
+    if (Atoms().Supporting_Wm_Check == XCB_ATOM_NONE) return No_Window;
+    const xcb_window_t Named = Check_Window_Named(C, Root);
+    return Named != No_Window && Check_Window_Named(C, Named) == Named ? Named : No_Window;
+}
+
+xcb_window_t Root_Of(xcb_connection_t* C, xcb_window_t Window)
+{
+    std::unique_ptr<xcb_query_tree_reply_t, decltype(&std::free)> Tree(
+        xcb_query_tree_reply(C, xcb_query_tree(C, Window), nullptr), &std::free);
+    return Tree ? Tree->root : No_Window;
+}
+
+// The frames the window manager said it puts around each kind of window, and the windows
+// whose question is on its way (with their kind). The frame of a kind does not change while
+// the same window manager runs: it is asked once.
+struct Frame_Knowledge {
+    xcb_window_t Wm = No_Window;   // the window manager that said them
+    std::map<unsigned long long, ui::Frame_Extents> Of_Kind;
+    std::map<xcb_window_t, unsigned long long> Asked;
+};
+Frame_Knowledge& Frames()
+{
+    static Frame_Knowledge Knowledge;
+    return Knowledge;
+}
+
 // Whether the window manager running on Root says it offers Atom (_NET_SUPPORTED).
 bool Wm_Supports(xcb_connection_t* C, xcb_window_t Root, xcb_atom_t Atom)
 {
@@ -111,21 +155,55 @@ bool Wm_Supports(xcb_connection_t* C, xcb_window_t Root, xcb_atom_t Atom)
     return false;
 }
 
-class Net_State_Filter : public QAbstractNativeEventFilter {
+// The window manager's answers on the program's windows, taken as they arrive: a change of
+// the state, and the frame (its extents published, the window put into its frame).
+class Net_Event_Filter : public QAbstractNativeEventFilter {
 public:
-    explicit Net_State_Filter(std::function<void(unsigned long long)> Changed) : Changed(std::move(Changed)) {}
+    Net_Event_Filter(std::function<void(unsigned long long)> State_Changed,
+                     std::function<void(unsigned long long)> Frame_Changed)
+        : State_Changed(std::move(State_Changed)), Frame_Changed(std::move(Frame_Changed))
+    {
+    }
     bool nativeEventFilter(const QByteArray& Type, void* Message, qintptr*) override
     {
         if (Type != "xcb_generic_event_t" || !Message) return false;
         const auto* Event = static_cast<const xcb_generic_event_t*>(Message);
-        if ((Event->response_type & 0x7F) != XCB_PROPERTY_NOTIFY) return false;
-        const auto* Property = static_cast<const xcb_property_notify_event_t*>(Message);
-        if (Property->atom != XCB_ATOM_NONE && Property->atom == Atoms().State) Changed(Property->window);
+        switch (Event->response_type & 0x7F) {
+        case XCB_PROPERTY_NOTIFY: {
+            const auto* Property = static_cast<const xcb_property_notify_event_t*>(Message);
+            if (Property->atom == XCB_ATOM_NONE) break;
+            if (Property->atom == Atoms().State) State_Changed(Property->window);
+            if (Property->atom == Atoms().Frame_Extents) {
+                Take_Answer(Property->window);
+                Frame_Changed(Property->window);
+            }
+            break;
+        }
+        case XCB_REPARENT_NOTIFY:
+            Frame_Changed(static_cast<const xcb_reparent_notify_event_t*>(Message)->window);
+            break;
+        case XCB_MAP_NOTIFY:
+            Frame_Changed(static_cast<const xcb_map_notify_event_t*>(Message)->window);
+            break;
+        default: break;
+        }
         return false;   // the toolkit sees it as well
     }
 
 private:
-    std::function<void(unsigned long long)> Changed;
+    // The frame a window asked about was published: it is the frame of that window's kind.
+    static void Take_Answer(xcb_window_t Window)
+    {
+        Frame_Knowledge& K = Frames();
+        const auto Asked = K.Asked.find(Window);
+        if (Asked == K.Asked.end()) return;
+        const unsigned long long Kind = Asked->second;
+        K.Asked.erase(Asked);
+        if (xcb_connection_t* C = Connection())
+            if (const ui::Frame_Extents Frame = Published_Frame(C, Window); Frame.Known) K.Of_Kind[Kind] = Frame;
+    }
+    std::function<void(unsigned long long)> State_Changed;
+    std::function<void(unsigned long long)> Frame_Changed;
 };
 
 }  // namespace
@@ -198,30 +276,65 @@ Native_Place Read_Native_Place(unsigned long long Window)
     return Place;
 }
 
-Frame_Extents Expected_Frame_Extents(unsigned long long Window)
+Frame_Extents Known_Frame_Extents(unsigned long long Window, unsigned long long Kind)
 {
     xcb_connection_t* C = Connection();
     if (!C || Window == 0 || Atoms().Frame_Extents == XCB_ATOM_NONE) return {};
     const auto Id = static_cast<xcb_window_t>(Window);
     // A window shown before keeps the frame it had.
     if (const Frame_Extents Had = Published_Frame(C, Id); Had.Known) return Had;
-    std::unique_ptr<xcb_query_tree_reply_t, decltype(&std::free)> Tree(
-        xcb_query_tree_reply(C, xcb_query_tree(C, Id), nullptr), &std::free);
-    if (!Tree || !Wm_Supports(C, Tree->root, Atoms().Request_Frame_Extents)) return {};
+    Frame_Knowledge& K = Frames();
+    if (K.Of_Kind.empty()) return {};
+    // Said by a window manager that still runs.
+    const xcb_window_t Wm = Running_Wm(C, Root_Of(C, Id));
+    if (Wm != K.Wm) {
+        K.Of_Kind.clear();
+        return {};
+    }
+    const auto Known = K.Of_Kind.find(Kind);
+    return Known == K.Of_Kind.end() ? Frame_Extents{} : Known->second;
+}
+
+bool Ask_Frame_Extents(unsigned long long Window, unsigned long long Kind)
+{
+    xcb_connection_t* C = Connection();
+    if (!C || Window == 0 || Atoms().Frame_Extents == XCB_ATOM_NONE) return false;
+    const auto Id = static_cast<xcb_window_t>(Window);
+    const xcb_window_t Root = Root_Of(C, Id);
+    if (Root == No_Window) return false;
+    const xcb_window_t Wm = Running_Wm(C, Root);
+    if (Wm == No_Window || !Wm_Supports(C, Root, Atoms().Request_Frame_Extents)) return false;
+    Frame_Knowledge& K = Frames();
+    if (Wm != K.Wm) {
+        K = Frame_Knowledge{};
+        K.Wm = Wm;
+    }
+    // Asked once: the answer on another window of the kind is on its way.
+    for (const auto& [Asked_Window, Asked_Kind] : K.Asked)
+        if (Asked_Kind == Kind) return true;
+    K.Asked[Id] = Kind;
     xcb_client_message_event_t Event{};
     Event.response_type = XCB_CLIENT_MESSAGE;
     Event.format = 32;
     Event.window = Id;
     Event.type = Atoms().Request_Frame_Extents;
-    xcb_send_event(C, 0, Tree->root, XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+    xcb_send_event(C, 0, Root, XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
                    reinterpret_cast<const char*>(&Event));
     xcb_flush(C);
-    // The answer is a property on the window: looked for, without taking the toolkit's events.
-    for (int Waited = 0; Waited < Frame_Answer_Wait_Ms; Waited += Frame_Answer_Look_Ms) {
-        if (const Frame_Extents Answer = Published_Frame(C, Id); Answer.Known) return Answer;
-        std::this_thread::sleep_for(std::chrono::milliseconds(Frame_Answer_Look_Ms));
-    }
-    return {};
+    return true;
+}
+
+void Configure_Native(unsigned long long Window, const QRect& Client)
+{
+    xcb_connection_t* C = Connection();
+    if (!C || Window == 0) return;
+    const std::uint32_t Values[] = {static_cast<std::uint32_t>(Client.x()), static_cast<std::uint32_t>(Client.y()),
+                                    static_cast<std::uint32_t>(Client.width()),
+                                    static_cast<std::uint32_t>(Client.height())};
+    xcb_configure_window(C, static_cast<xcb_window_t>(Window),
+                         XCB_CONFIG_WINDOW_X | XCB_CONFIG_WINDOW_Y | XCB_CONFIG_WINDOW_WIDTH | XCB_CONFIG_WINDOW_HEIGHT,
+                         Values);
+    xcb_flush(C);
 }
 
 void Ask_Net_Wm_Maximised(unsigned long long Window, bool Maximised)
@@ -246,11 +359,12 @@ void Ask_Net_Wm_Maximised(unsigned long long Window, bool Maximised)
     xcb_flush(C);
 }
 
-void Watch_Net_Wm_State(std::function<void(unsigned long long Window)> Changed)
+void Watch_Window_Manager(std::function<void(unsigned long long Window)> State_Changed,
+                          std::function<void(unsigned long long Window)> Frame_Changed)
 {
-    static Net_State_Filter* Filter = nullptr;
+    static Net_Event_Filter* Filter = nullptr;
     if (Filter || !Connection() || !QCoreApplication::instance()) return;
-    Filter = new Net_State_Filter(std::move(Changed));
+    Filter = new Net_Event_Filter(std::move(State_Changed), std::move(Frame_Changed));
     QCoreApplication::instance()->installNativeEventFilter(Filter);
 }
 

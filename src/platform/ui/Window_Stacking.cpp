@@ -12,6 +12,9 @@
 #include <QWindow>
 #include <QtGui/qguiapplication_platform.h>
 #include <xcb/xcb.h>
+#include <cstdint>
+#include <cstdlib>
+#include <memory>
 
 namespace {
 
@@ -24,6 +27,18 @@ xcb_connection_t* Connection()
 }  // namespace
 
 namespace ui {
+
+bool Pointer_Button_Down()
+{
+    xcb_connection_t* C = Connection();
+    if (!C) return false;
+    const xcb_screen_t* Screen = xcb_setup_roots_iterator(xcb_get_setup(C)).data;
+    if (!Screen) return false;
+    std::unique_ptr<xcb_query_pointer_reply_t, decltype(&std::free)> Pointer(
+        xcb_query_pointer_reply(C, xcb_query_pointer(C, Screen->root), nullptr), &std::free);
+    constexpr std::uint16_t Buttons = XCB_KEY_BUT_MASK_BUTTON_1 | XCB_KEY_BUT_MASK_BUTTON_2 | XCB_KEY_BUT_MASK_BUTTON_3;
+    return Pointer && (Pointer->mask & Buttons) != 0;
+}
 
 void Set_Transient_For(unsigned long long Window, unsigned long long Parent)
 {

@@ -240,7 +240,7 @@ TEST_F(Forms, Stay_On_Top_Switched_While_Shown_Keeps_The_Window_Shown_And_Placed
     Form->FormStyle(TForm_Style::Stay_On_Top);
     EXPECT_TRUE(Form->Widget()->isVisible());
     EXPECT_TRUE(Form->Widget()->windowFlags() & Qt::WindowStaysOnTopHint);
-    EXPECT_EQ(Form->ClientWidth(), 300);
+    EXPECT_EQ(Form->Width(), 300);   // the outer width set, framed at once
     EXPECT_EQ(Shows, 1);
     Form->FormStyle(TForm_Style::Normal);
     EXPECT_FALSE(Form->Widget()->windowFlags() & Qt::WindowStaysOnTopHint);
