@@ -145,6 +145,11 @@ TEST_F(Link_E2E, AReceiveEventDeliveredInsideTheReceiveHandlerIsIgnored)
     // A decoder that, like a modal box, lets the receive event run again inside itself.
     int Nested = 0;
     long Longest_Ms = 0;
+    // The poll's own decoder again when the test ends: the fixture's end still polls, and
+    // this one refers to the test's locals.
+    struct Decoder_Back {
+        ~Decoder_Back() { Script_Set_Action(26, Receiv_Current_Data); }
+    } Restore;
     Script_Set_Action(26, [&] {
         Receiv_Current_Data();
         uint8_t Before[Frame_Buffer_Size];
@@ -384,6 +389,8 @@ TEST_F(Link_E2E, AVanishedPortShowsPortClosedAndReopensWhenListedAgain)
 
 TEST_F(Link_E2E, WithThePortErrorFlagSetNothingIsWritten)
 {
+    Golden.Off("the connect script starts over as the port is opened again, at a step and as often as "
+               "the clock decides");
     Start_Program();
     ASSERT_TRUE(Wait_Connected());
     Pump_For(200);

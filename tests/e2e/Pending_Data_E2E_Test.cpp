@@ -461,6 +461,9 @@ class Close_Pending : public Pending_Data, public ::testing::WithParamInterface<
 TEST_P(Close_Pending, TheWindowClosesOnlyOnceTheDataAreSentOrTheirLossIsNamed)
 {
     const Close_Row& R = GetParam();
+    if (R.Link == Loss::Controller_Silent)
+        Golden.Off("whether the change's write is announced to the silent controller before the watchdog "
+                   "drops the link depends on where the poll stood when it fell silent");
     ASSERT_NO_FATAL_FAILURE(Connect(!R.Write_Running));
     Emu.Set_Reply_Delay(R.Reply_Delay_Ms);
     Emu.Clear_Log();
