@@ -10,6 +10,7 @@
 
 #include "Protocol_Fixture.h"
 #include "common/Test_Folder.h"
+#include "emulator/Golden.h"
 #include "data/Calibration.h"
 #include "data/Conversions.h"
 #include "data/GD_Options.h"
@@ -23,17 +24,6 @@
 #include "protocol/Param_Codecs.h"
 
 namespace {
-
-std::time_t Local_Time(int year, int month, int day, int hour, int minute) {
-  std::tm t{};
-  t.tm_year = year - 1900;
-  t.tm_mon = month - 1;
-  t.tm_mday = day;
-  t.tm_hour = hour;
-  t.tm_min = minute;
-  t.tm_isdst = -1;
-  return std::mktime(&t);
-}
 
 class CFG_File_Test : public Protocol_Fixture {
  protected:
@@ -85,7 +75,7 @@ class CFG_File_Test : public Protocol_Fixture {
 
   Test_Folder Folder{"cfgfile"};
   std::vector<std::string> Messages;
-  std::time_t Clock = Local_Time(2026, 12, 7, 14, 5);
+  std::time_t Clock = golden::Local_Time(2026, 12, 7, 14, 5, 0);
 };
 
 // Every filed field away from its default.
@@ -462,7 +452,7 @@ TEST_F(CFG_File_Test, OneHistoryCopyPerMinute) {
   const std::string month = Folder / "Config/History/AB123/2026.12";
   EXPECT_EQ(sys::List_Files(month, "*", true), std::vector<std::string>{"07_14.05.cfg"});
   EXPECT_EQ(Read_File(month + "/07_14.05.cfg"), Read_File(Car_File()));
-  Clock = Local_Time(2027, 1, 2, 9, 7);
+  Clock = golden::Local_Time(2027, 1, 2, 9, 7, 0);
   ASSERT_TRUE(Save_As_Car());
   EXPECT_TRUE(sys::File_Exists(Folder / "Config/History/AB123/2027.01/02_09.07.cfg"));
   EXPECT_EQ(sys::List_Files(month, "*", true).size(), 1u);
