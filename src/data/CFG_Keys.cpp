@@ -23,50 +23,50 @@ std::string CFG_Free_Text(const std::string& text) {
   return out;
 }
 
-void CFG_Key_Write(const std::string& key, const std::string& value, CFG_Comment comment) {
-  Key_File_Set(key, value, Comment_Of(key, comment));
+void CFG_Key_Write(Key_File_Class& file, const std::string& key, const std::string& value, CFG_Comment comment) {
+  file.Set(key, value, Comment_Of(key, comment));
 }
 
-void CFG_Key_Write_Int(const std::string& key, int64_t value, CFG_Comment comment) {
-  CFG_Key_Write(key, std::to_string(value), comment);
+void CFG_Key_Write_Int(Key_File_Class& file, const std::string& key, int64_t value, CFG_Comment comment) {
+  CFG_Key_Write(file, key, std::to_string(value), comment);
 }
 
-void CFG_Key_Write_Bool(const std::string& key, bool value, CFG_Comment comment) {
-  CFG_Key_Write(key, Bool_To_Text(value), comment);
+void CFG_Key_Write_Bool(Key_File_Class& file, const std::string& key, bool value, CFG_Comment comment) {
+  CFG_Key_Write(file, key, Bool_To_Text(value), comment);
 }
 
-void CFG_Key_Write_Text(const std::string& key, const std::string& value, CFG_Comment comment) {
-  CFG_Key_Write(key, CFG_Free_Text(value), comment);
+void CFG_Key_Write_Text(Key_File_Class& file, const std::string& key, const std::string& value, CFG_Comment comment) {
+  CFG_Key_Write(file, key, CFG_Free_Text(value), comment);
 }
 
-bool CFG_Key_Read(const std::string& key, int32_t& field) {
-  if (!Key_File_Find_Int(key)) return false;
-  field = Key_Int_Value;
+bool CFG_Key_Read(Key_File_Class& file, const std::string& key, int32_t& field) {
+  if (!file.Find_Int(key)) return false;
+  field = file.Int_Value();
   return true;
 }
 
-bool CFG_Key_Read(const std::string& key, bool& field) {
-  if (!Key_File_Find_Bool(key)) return false;
-  field = Key_Bool_Value;
+bool CFG_Key_Read(Key_File_Class& file, const std::string& key, bool& field) {
+  if (!file.Find_Bool(key)) return false;
+  field = file.Bool_Value();
   return true;
 }
 
-bool CFG_Key_Read(const std::string& key, std::string& field) {
-  if (!Key_File_Find(key)) return false;
-  field = Key_Value;
+bool CFG_Key_Read(Key_File_Class& file, const std::string& key, std::string& field) {
+  if (!file.Find(key)) return false;
+  field = file.Value();
   return true;
 }
 
-bool CFG_Key_Read_Byte(const std::string& key, uint8_t& field) {
+bool CFG_Key_Read_Byte(Key_File_Class& file, const std::string& key, uint8_t& field) {
   int32_t value = 0;
-  if (!CFG_Key_Read(key, value)) return false;
+  if (!CFG_Key_Read(file, key, value)) return false;
   field = static_cast<uint8_t>(value & 0xFF);
   return true;
 }
 
-bool CFG_Key_Read(const std::string& key, uint32_t& field) {
-  if (!Key_File_Find(key)) return false;
-  const std::string& text = Key_Value;
+bool CFG_Key_Read(Key_File_Class& file, const std::string& key, uint32_t& field) {
+  if (!file.Find(key)) return false;
+  const std::string& text = file.Value();
   uint64_t value = 0;
   bool digits = !text.empty() && text.size() <= 10;
   for (char c : text) {

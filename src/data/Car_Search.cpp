@@ -76,10 +76,10 @@ std::string Car_Search_Current() {
 
 // ---- matching ----
 
-bool User_Find_Match(const std::string& text) {
+bool User_Find_Match(Key_File_Class& file, const std::string& text) {
   const std::string wanted = Upper_Case(text);
   for (const char* key : Car_Search_Keys)
-    if (Key_File_Find(key) && Upper_Head(Key_Value, wanted.size()) == wanted) return true;
+    if (file.Find(key) && Upper_Head(file.Value(), wanted.size()) == wanted) return true;
   return false;
 }
 
@@ -88,11 +88,11 @@ bool User_CFG_Test(const std::string& folder, const std::string& name, const std
   // keystroke and would otherwise report the same file again and again.
   const Key_File_Report_Hook report = Key_File_Current_Report_Hook();
   Key_File_Set_Report_Hook([](const std::string&) {});
-  const bool read = Load_Key_File_Fixed(folder + "/" + name, static_cast<int>(text.size()));
+  Key_File_Class file;
+  const bool read = file.Load_Fixed(folder + "/" + name, static_cast<int>(text.size()));
   Key_File_Set_Report_Hook(report);
   if (!read) return false;
-  const bool match = Find_Value(text) && User_Find_Match(text);
-  Key_File_Discard();
+  const bool match = file.Find_Value(text) && User_Find_Match(file, text);
   return match || Strip_Extension(name) == text;
 }
 

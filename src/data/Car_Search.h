@@ -14,6 +14,7 @@
 #include <vector>
 
 class Configuration_Class;
+class Key_File_Class;
 
 // The car and client keys a search text is compared with, in the order they are tried.
 inline constexpr std::size_t Car_Search_Field_Count = 8;
@@ -38,9 +39,9 @@ bool Car_Search_Next(std::string& name);
 // The name of the file the search stands on (empty before the first step).
 std::string Car_Search_Current();
 
-// On the open key file: a car or client value (the keys above, when present) whose first
+// On an open key file: a car or client value (the keys above, when present) whose first
 // characters, as many as the text has, equal the text, letter case ignored.
-bool User_Find_Match(const std::string& text);
+bool User_Find_Match(Key_File_Class& file, const std::string& text);
 
 // Whether the file `folder`/`name` matches the search text: read with each value cut to the
 // text's length, a value equal to the text that is also a car or client value beginning with

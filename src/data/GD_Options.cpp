@@ -191,19 +191,19 @@ void Set_Default_GD_Options() {
   c.Cut_Off_Factor = 1;
 }
 
-void GD_Options_Save_Keys() {
+void GD_Options_Save_Keys(Key_File_Class& file) {
   for (const GD_Key& k : Keys()) {
-    if (k.Int) CFG_Key_Write_Int(k.Key, *k.Int, k.Comment);
-    else if (k.Flag) CFG_Key_Write_Bool(k.Key, *k.Flag, k.Comment);
-    else CFG_Key_Write_Int(k.Key, *k.Byte, k.Comment);
+    if (k.Int) CFG_Key_Write_Int(file, k.Key, *k.Int, k.Comment);
+    else if (k.Flag) CFG_Key_Write_Bool(file, k.Key, *k.Flag, k.Comment);
+    else CFG_Key_Write_Int(file, k.Key, *k.Byte, k.Comment);
   }
 }
 
-void GD_Options_Load_Keys() {
+void GD_Options_Load_Keys(Key_File_Class& file) {
   for (const GD_Key& k : Keys()) {
-    if (k.Int) CFG_Key_Read(k.Key, *k.Int);
-    else if (k.Flag) CFG_Key_Read(k.Key, *k.Flag);
-    else CFG_Key_Read_Byte(k.Key, *k.Byte);
+    if (k.Int) CFG_Key_Read(file, k.Key, *k.Int);
+    else if (k.Flag) CFG_Key_Read(file, k.Key, *k.Flag);
+    else CFG_Key_Read_Byte(file, k.Key, *k.Byte);
   }
   // A file loaded to be written must not switch the table correction on before the
   // table itself has been written: the value waits until then.

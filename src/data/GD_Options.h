@@ -10,17 +10,19 @@
 #include <cstdint>
 #include <string>
 
+class Key_File_Class;
+
 // The group's factory defaults. Virtual_Injection_ON and the two TPS emulation bytes keep
 // their values.
 void Set_Default_GD_Options();
 
-// Writes the group's keys in their order into the open key file (comment: the language
+// Writes the group's keys in their order into an open key file (comment: the language
 // text of key + "_Rem", or empty for the TPS filter and cut-off keys).
-void GD_Options_Save_Keys();
-// Reads the group's keys from the open key file; a missing key or a value that does not
+void GD_Options_Save_Keys(Key_File_Class& file);
+// Reads the group's keys from an open key file; a missing key or a value that does not
 // read keeps the field. While CFG_Loaded_For_Write (Globals) is set, DS_Correction_ON goes
 // to DS_Correction_Parked and the field itself becomes false.
-void GD_Options_Load_Keys();
+void GD_Options_Load_Keys(Key_File_Class& file);
 
 // The twelve shared captions (index 1..12; 0 unused), rebuilt on every language change.
 constexpr int GD_Caption_Count = 12;

@@ -32,8 +32,8 @@ void Globals_Set_Paths(const std::string& program_file)
     std::error_code error;
     const std::filesystem::path current = std::filesystem::current_path(error);
     Program_Dir = error ? std::string(".") : current.string();
-    std::string file = program_file;
-    if (Split_Path(program_file)) file = Split_File_Name;
+    const auto parts = Split_Path(program_file);
+    const std::string file = parts ? parts->File_Name : program_file;
     Exe_Name = Strip_Extension(file);
     if (Exe_Name.empty()) Exe_Name = Built_In_Exe_Name;
     Help_Dir = Program_Dir + "/Help";

@@ -5,34 +5,9 @@
 
 #include <iostream>
 
-std::vector<std::string> Key_List;
-std::vector<std::string> Value_List;
-std::vector<std::string> Comment_List;
-bool Key_File_Is_Open = false;
-sys::Read_Result Key_File_Read_Result = sys::Read_Result::Missing;
-
-int32_t Key_Index = -1;
-std::string Key_Value;
-std::string Key_Comment;
-int32_t Key_Int_Value = 0;
-bool Key_Bool_Value = false;
-std::string Split_Dir;
-std::string Split_File_Name;
-
 namespace {
 
 Key_File_Report_Hook Report_Hook;
-
-// The file behind the open lists when it was there but could not be read: the lists do not
-// hold its content, so writing them back would lose it. Empty when there is none.
-std::string Unread_File;
-
-void Clear_Lists()
-{
-    Key_List.clear();
-    Value_List.clear();
-    Comment_List.clear();
-}
 
 // Where the comment's "{" stands in the rest of a line (npos when there is none). The writer
 // puts " {" between the value and the comment, so the first blank-and-brace is that
@@ -68,59 +43,6 @@ bool Split_Line(const std::string& raw, std::string& key, std::string& rest)
         rest = line[separator] == '=' ? line.substr(separator + 1) : line.substr(separator);
     }
     key = Trim(key);
-    return true;
-}
-
-// One file line into the lists; `fixed_width` < 0 for the normal parser.
-void Parse_Line(const std::string& raw, int fixed_width)
-{
-    std::string key;
-    std::string rest;
-    if (!Split_Line(raw, key, rest)) return;
-    Key_List.push_back(Upper_Case(key));
-    rest = Trim(rest);
-
-    if (fixed_width >= 0) {
-        Value_List.push_back(Trim(rest.substr(0, static_cast<std::size_t>(fixed_width))));
-        Comment_List.push_back(" ");
-        return;
-    }
-    if (rest.empty()) {
-        Value_List.push_back(" ");
-        Comment_List.push_back(" ");
-        return;
-    }
-    const std::size_t brace = Comment_Brace(rest);
-    if (brace == std::string::npos) {
-        Value_List.push_back(rest);
-        Comment_List.push_back(" ");
-        return;
-    }
-    // The writer puts one blank in front of the brace; that character is always dropped.
-    const std::size_t value_length = brace > 0 ? brace - 1 : 0;
-    Value_List.push_back(Trim(rest.substr(0, value_length)));
-    // The last character of the line is the closing brace (or, when it is missing, the last
-    // character of the comment).
-    const std::size_t comment_start = brace + 1;
-    const std::size_t comment_end = rest.size() - 1;
-    Comment_List.push_back(comment_end > comment_start
-                               ? Trim(rest.substr(comment_start, comment_end - comment_start))
-                               : std::string());
-}
-
-bool Load(const std::string& file_name, int fixed_width)
-{
-    std::string bytes;
-    std::string error;
-    Unread_File.clear();
-    Key_File_Read_Result = sys::Read_Whole_File(file_name, bytes, &error);
-    if (Key_File_Read_Result != sys::Read_Result::Read) {
-        if (Key_File_Read_Result == sys::Read_Result::Unreadable) Key_File_Report(error);
-        return false;
-    }
-    Clear_Lists();
-    Key_File_Is_Open = true;
-    for (const std::string& line : Split_Text_Lines(bytes)) Parse_Line(line, fixed_width);
     return true;
 }
 
@@ -180,43 +102,103 @@ std::vector<std::string> Split_Text_Lines(const std::string& bytes)
 
 // ---- opening and closing ----
 
-bool Key_File_Load(const std::string& file_name) { return Load(file_name, -1); }
-
-bool Load_Key_File_Fixed(const std::string& file_name, int width)
+void Key_File_Class::Clear_Lists()
 {
-    return Load(file_name, width < 0 ? 0 : width);
+    Keys_.clear();
+    Values_.clear();
+    Comments_.clear();
 }
 
-bool Key_File_Open(const std::string& file_name)
+// One file line into the lists; `fixed_width` < 0 for the normal parser.
+void Key_File_Class::Parse_Line(const std::string& raw, int fixed_width)
 {
-    if (Key_File_Load(file_name)) return true;
+    std::string key;
+    std::string rest;
+    if (!Split_Line(raw, key, rest)) return;
+    Keys_.push_back(Upper_Case(key));
+    rest = Trim(rest);
+
+    if (fixed_width >= 0) {
+        Values_.push_back(Trim(rest.substr(0, static_cast<std::size_t>(fixed_width))));
+        Comments_.push_back(" ");
+        return;
+    }
+    if (rest.empty()) {
+        Values_.push_back(" ");
+        Comments_.push_back(" ");
+        return;
+    }
+    const std::size_t brace = Comment_Brace(rest);
+    if (brace == std::string::npos) {
+        Values_.push_back(rest);
+        Comments_.push_back(" ");
+        return;
+    }
+    // The writer puts one blank in front of the brace; that character is always dropped.
+    const std::size_t value_length = brace > 0 ? brace - 1 : 0;
+    Values_.push_back(Trim(rest.substr(0, value_length)));
+    // The last character of the line is the closing brace (or, when it is missing, the last
+    // character of the comment).
+    const std::size_t comment_start = brace + 1;
+    const std::size_t comment_end = rest.size() - 1;
+    Comments_.push_back(comment_end > comment_start
+                            ? Trim(rest.substr(comment_start, comment_end - comment_start))
+                            : std::string());
+}
+
+bool Key_File_Class::Read(const std::string& file_name, int fixed_width)
+{
+    std::string bytes;
+    std::string error;
+    Unread_File_.clear();
+    Read_Result_ = sys::Read_Whole_File(file_name, bytes, &error);
+    if (Read_Result_ != sys::Read_Result::Read) {
+        if (Read_Result_ == sys::Read_Result::Unreadable) Key_File_Report(error);
+        return false;
+    }
     Clear_Lists();
-    Key_File_Is_Open = true;
-    if (Key_File_Read_Result == sys::Read_Result::Unreadable) Unread_File = file_name;
+    Open_ = true;
+    for (const std::string& line : Split_Text_Lines(bytes)) Parse_Line(line, fixed_width);
+    return true;
+}
+
+bool Key_File_Class::Load(const std::string& file_name) { return Read(file_name, -1); }
+
+bool Key_File_Class::Load_Fixed(const std::string& file_name, int width)
+{
+    return Read(file_name, width < 0 ? 0 : width);
+}
+
+bool Key_File_Class::Open(const std::string& file_name)
+{
+    if (Load(file_name)) return true;
+    Clear_Lists();
+    Open_ = true;
+    if (Read_Result_ == sys::Read_Result::Unreadable) Unread_File_ = file_name;
     return false;
 }
 
-void Key_File_New()
+void Key_File_Class::New()
 {
     Clear_Lists();
-    Key_File_Is_Open = true;
-    Unread_File.clear();
+    Open_ = true;
+    Unread_File_.clear();
 }
 
-void Key_File_Discard()
+void Key_File_Class::Discard()
 {
     Clear_Lists();
-    Key_File_Is_Open = false;
-    Unread_File.clear();
+    Open_ = false;
+    Unread_File_.clear();
 }
 
-bool Key_File_Save(const std::string& file_name)
+bool Key_File_Class::Save(const std::string& file_name)
 {
     std::string bytes;
-    for (std::size_t i = 0; i < Key_List.size(); ++i)
-        bytes += Key_File_Line(Key_List[i], Value_List[i], Comment_List[i]);
-    const bool unread = !Unread_File.empty() && Unread_File == file_name;
-    Key_File_Discard();
+    for (std::size_t i = 0; i < Keys_.size(); ++i)
+        bytes += Key_File_Line(Keys_[i], Values_[i], Comments_[i]);
+    const bool unread = !Unread_File_.empty() && Unread_File_ == file_name;
+    Discard();
     if (unread) {
         Key_File_Report("\"" + file_name + "\" could not be read, so it was not written over: "
                         "what it holds stays as it is");
@@ -232,29 +214,29 @@ bool Key_File_Save(const std::string& file_name)
 
 // ---- finds, sets and deletes ----
 
-bool Key_File_Find(const std::string& key)
+bool Key_File_Class::Find(const std::string& key)
 {
-    for (std::size_t i = 0; i < Key_List.size(); ++i) {
-        if (Same_Text(Key_List[i], key)) {
-            Key_Index = static_cast<int32_t>(i);
-            Key_Value = Value_List[i];
-            Key_Comment = Comment_List[i];
+    for (std::size_t i = 0; i < Keys_.size(); ++i) {
+        if (Same_Text(Keys_[i], key)) {
+            Index_ = static_cast<int32_t>(i);
+            Value_ = Values_[i];
+            Comment_ = Comments_[i];
             return true;
         }
     }
-    Key_Index = -1;
+    Index_ = -1;
     return false;
 }
 
-bool Find_Value(const std::string& text)
+bool Key_File_Class::Find_Value(const std::string& text)
 {
-    for (std::size_t i = 0; i < Value_List.size(); ++i) {
-        if (Same_Text(Value_List[i], text)) {
-            Key_Index = static_cast<int32_t>(i);
+    for (std::size_t i = 0; i < Values_.size(); ++i) {
+        if (Same_Text(Values_[i], text)) {
+            Index_ = static_cast<int32_t>(i);
             return true;
         }
     }
-    Key_Index = -1;
+    Index_ = -1;
     return false;
 }
 
@@ -303,25 +285,25 @@ bool Key_File_Text_To_Int(const std::string& text, int32_t& result)
     return true;
 }
 
-bool Key_File_Find_Int(const std::string& key)
+bool Key_File_Class::Find_Int(const std::string& key)
 {
-    if (!Key_File_Find(key)) return false;
+    if (!Find(key)) return false;
     int32_t value = 0;
-    const bool ok = Key_File_Text_To_Int(Key_Value, value);
-    Key_Int_Value = ok ? value : 0;
+    const bool ok = Key_File_Text_To_Int(Value_, value);
+    Int_Value_ = ok ? value : 0;
     return ok;
 }
 
-bool Key_File_Find_Bool(const std::string& key)
+bool Key_File_Class::Find_Bool(const std::string& key)
 {
-    if (!Key_File_Find(key)) return false;
-    Key_Value = Upper_Case(Key_Value);
-    if (Key_Value == "TRUE") {
-        Key_Bool_Value = true;
+    if (!Find(key)) return false;
+    Value_ = Upper_Case(Value_);
+    if (Value_ == "TRUE") {
+        Bool_Value_ = true;
         return true;
     }
-    if (Key_Value == "FALSE") {
-        Key_Bool_Value = false;
+    if (Value_ == "FALSE") {
+        Bool_Value_ = false;
         return true;
     }
     return false;
@@ -333,7 +315,7 @@ bool Key_File_Value_Writable(const std::string& value)
     return line.empty() || (line[0] != '{' && line.find(" {") == std::string::npos);
 }
 
-bool Key_File_Set(const std::string& key, const std::string& value, const std::string& comment)
+bool Key_File_Class::Set(const std::string& key, const std::string& value, const std::string& comment)
 {
     if (!Key_File_Value_Writable(value)) {
         Key_File_Report("The value \"" + value + "\" of " + key +
@@ -341,48 +323,46 @@ bool Key_File_Set(const std::string& key, const std::string& value, const std::s
                         "followed by \"{\"");
         return false;
     }
-    if (Key_File_Find(key)) {
-        const auto i = static_cast<std::size_t>(Key_Index);
-        Key_List[i] = key;
-        Value_List[i] = value;
-        Comment_List[i] = comment;
+    if (Find(key)) {
+        const auto i = static_cast<std::size_t>(Index_);
+        Keys_[i] = key;
+        Values_[i] = value;
+        Comments_[i] = comment;
         return true;
     }
-    Key_List.push_back(key);
-    Value_List.push_back(value);
-    Comment_List.push_back(comment);
+    Keys_.push_back(key);
+    Values_.push_back(value);
+    Comments_.push_back(comment);
     return true;
 }
 
-bool Key_File_Delete(const std::string& key)
+bool Key_File_Class::Delete(const std::string& key)
 {
-    if (!Key_File_Find(Upper_Case(key))) return false;
-    const auto i = static_cast<std::ptrdiff_t>(Key_Index);
-    Key_List.erase(Key_List.begin() + i);
-    Value_List.erase(Value_List.begin() + i);
-    Comment_List.erase(Comment_List.begin() + i);
+    if (!Find(Upper_Case(key))) return false;
+    const auto i = static_cast<std::ptrdiff_t>(Index_);
+    Keys_.erase(Keys_.begin() + i);
+    Values_.erase(Values_.begin() + i);
+    Comments_.erase(Comments_.begin() + i);
     return true;
 }
 
 // ---- whole-file helpers ----
 
-bool Key_File_Find_In_File(const std::string& file_name, const std::string& key)
+bool Key_File_Find_In_File(const std::string& file_name, const std::string& key, std::string* value)
 {
-    if (!Key_File_Load(file_name)) return false;
-    const bool found = Key_File_Find(key);
-    Key_File_Discard();
-    return found;
+    Key_File_Class file;
+    if (!file.Load(file_name) || !file.Find(key)) return false;
+    if (value) *value = file.Value();
+    return true;
 }
 
 bool Set_Key_In_File(const std::string& file_name, const std::string& key,
                      const std::string& value, const std::string& comment)
 {
-    Key_File_Open(file_name);
-    if (!Key_File_Set(key, value, comment)) {
-        Key_File_Discard();
-        return false;
-    }
-    return Key_File_Save(file_name);
+    Key_File_Class file;
+    file.Open(file_name);
+    if (!file.Set(key, value, comment)) return false;
+    return file.Save(file_name);
 }
 
 std::string Key_File_Pad_Key(const std::string& key)
@@ -399,13 +379,11 @@ std::string Strip_Extension(const std::string& text)
     return point == std::string::npos ? text : text.substr(0, point);
 }
 
-bool Split_Path(const std::string& path)
+std::optional<Path_Split_Class> Split_Path(const std::string& path)
 {
     const std::size_t slash = path.find_last_of("\\/");
-    if (slash == std::string::npos) return false;
-    Split_Dir = path.substr(0, slash);
-    Split_File_Name = path.substr(slash + 1);
-    return true;
+    if (slash == std::string::npos) return std::nullopt;
+    return Path_Split_Class{path.substr(0, slash), path.substr(slash + 1)};
 }
 
 
@@ -445,16 +423,4 @@ void Key_File_Report(const std::string& text)
     else std::cerr << "KardunGD: " << text << std::endl;
 }
 
-void Key_File_Reset()
-{
-    Key_File_Discard();
-    Key_File_Read_Result = sys::Read_Result::Missing;
-    Key_Index = -1;
-    Key_Value.clear();
-    Key_Comment.clear();
-    Key_Int_Value = 0;
-    Key_Bool_Value = false;
-    Split_Dir.clear();
-    Split_File_Name.clear();
-    Report_Hook = nullptr;
-}
+void Key_File_Reset() { Report_Hook = nullptr; }

@@ -28,23 +28,20 @@ const char* const Brand_Site = "www.merivant.example";
 const Settings_Class Factory;  // the defaults of every field
 
 // ---- reading keys of the open file; a missing or unreadable value keeps the field ----
-void Read(const char* key, bool& field)
+void Read(Key_File_Class& file, const std::string& key, bool& field)
 {
-    if (Key_File_Find_Bool(key)) field = Key_Bool_Value;
+    if (file.Find_Bool(key)) field = file.Bool_Value();
 }
 
-void Read(const char* key, int32_t& field)
+void Read(Key_File_Class& file, const std::string& key, int32_t& field)
 {
-    if (Key_File_Find_Int(key)) field = Key_Int_Value;
+    if (file.Find_Int(key)) field = file.Int_Value();
 }
 
-void Read(const char* key, std::string& field)
+void Read(Key_File_Class& file, const std::string& key, std::string& field)
 {
-    if (Key_File_Find(key)) field = Key_Value;
+    if (file.Find(key)) field = file.Value();
 }
-
-void Read(const std::string& key, std::string& field) { Read(key.c_str(), field); }
-void Read(const std::string& key, int32_t& field) { Read(key.c_str(), field); }
 
 // A value outside low..high (or below low when high < low) becomes the default.
 void Keep_In_Range(int32_t& field, int32_t low, int32_t high, int32_t fallback)
@@ -53,14 +50,24 @@ void Keep_In_Range(int32_t& field, int32_t low, int32_t high, int32_t fallback)
 }
 
 // ---- writing keys into the open file, each with the language text of its comment key ----
-void Write(const std::string& key, const std::string& value, const std::string& comment_key)
+void Write(Key_File_Class& file, const std::string& key, const std::string& value,
+           const std::string& comment_key)
 {
-    Key_File_Set(key, value, Language_Find_Text(comment_key));
+    file.Set(key, value, Language_Find_Text(comment_key));
 }
 
-void Write(const std::string& key, const std::string& value) { Write(key, value, key + "_Rem"); }
-void Write(const std::string& key, int32_t value) { Write(key, std::to_string(value)); }
-void Write(const std::string& key, bool value) { Write(key, std::string(value ? "True" : "False")); }
+void Write(Key_File_Class& file, const std::string& key, const std::string& value)
+{
+    Write(file, key, value, key + "_Rem");
+}
+void Write(Key_File_Class& file, const std::string& key, int32_t value)
+{
+    Write(file, key, std::to_string(value));
+}
+void Write(Key_File_Class& file, const std::string& key, bool value)
+{
+    Write(file, key, std::string(value ? "True" : "False"));
+}
 
 std::string Font_Name_Key(const std::string& language) { return language + "_N"; }
 std::string Font_Charset_Key(const std::string& language) { return language + "_C"; }
@@ -141,83 +148,84 @@ void Settings_Default()
 bool Settings_Load()
 {
     Settings_Class& s = Settings;
-    Settings_File_Readable = Key_File_Load(Settings_File_Path());
+    Key_File_Class file;
+    Settings_File_Readable = file.Load(Settings_File_Path());
     if (!Settings_File_Readable) return false;
 
     if (!Settings_Own_Branding()) {
-        Read("Name_Block_PIC_1", s.Name_Block_PIC_1);
-        Read("Name_Block_PIC_2", s.Name_Block_PIC_2);
-        Read("Name_Block_PIC_3", s.Name_Block_PIC_3);
-        Read("Tech_Box_Show", s.Tech_Box_Show);
-        Read("Tech_Box_Name", s.Tech_Box_Name);
-        Read("Firm_Box_Show", s.Firm_Box_Show);
-        Read("Firm_Box_Name", s.Firm_Box_Name);
-        Read("Firm_Address", s.Firm_Address);
-        Read("Firm_Phone", s.Firm_Phone);
-        Read("Firm_eMail", s.Firm_eMail);
-        Read("Firm_Site", s.Firm_Site);
+        Read(file, "Name_Block_PIC_1", s.Name_Block_PIC_1);
+        Read(file, "Name_Block_PIC_2", s.Name_Block_PIC_2);
+        Read(file, "Name_Block_PIC_3", s.Name_Block_PIC_3);
+        Read(file, "Tech_Box_Show", s.Tech_Box_Show);
+        Read(file, "Tech_Box_Name", s.Tech_Box_Name);
+        Read(file, "Firm_Box_Show", s.Firm_Box_Show);
+        Read(file, "Firm_Box_Name", s.Firm_Box_Name);
+        Read(file, "Firm_Address", s.Firm_Address);
+        Read(file, "Firm_Phone", s.Firm_Phone);
+        Read(file, "Firm_eMail", s.Firm_eMail);
+        Read(file, "Firm_Site", s.Firm_Site);
     }
 
-    Read("Port_Name", s.Port_Name);
-    Read("Search_Port", s.Search_Port);
+    Read(file, "Port_Name", s.Port_Name);
+    Read(file, "Search_Port", s.Search_Port);
     Preferred_Port = s.Port_Name;
 
-    Read("Reply_Delay", s.Reply_Delay);
-    Read("Delay_Compensation", s.Delay_Compensation);
-    Read("Save_Load_Data", s.Save_Load_Data);
-    Read("CFG_File_Path", s.CFG_File_Path);
-    Read("CFG_File_Name", s.CFG_File_Name);
-    Read("OSC_File_Path", s.OSC_File_Path);
-    Read("OSC_File_Name", s.OSC_File_Name);
-    Read("Position_Top", s.Position_Top);
-    Read("Position_Left", s.Position_Left);
-    Read("Full_Screen", s.Full_Screen);
-    Read("Transmit_Now", s.Transmit_Now);
-    Read("Page_Number", s.Page_Number);
-    Read("Form_Style", s.Form_Style);
-    Read("Show_Hint", s.Show_Hint);
-    Read("CheckPassword", s.CheckPassword);
-    Read("Hint_Length", s.Hint_Length);
-    Read("Language", s.Language);
-    Read("English_Menu", s.English_Menu);
-    Read("Show_Auxiliary", s.Show_Auxiliary);
+    Read(file, "Reply_Delay", s.Reply_Delay);
+    Read(file, "Delay_Compensation", s.Delay_Compensation);
+    Read(file, "Save_Load_Data", s.Save_Load_Data);
+    Read(file, "CFG_File_Path", s.CFG_File_Path);
+    Read(file, "CFG_File_Name", s.CFG_File_Name);
+    Read(file, "OSC_File_Path", s.OSC_File_Path);
+    Read(file, "OSC_File_Name", s.OSC_File_Name);
+    Read(file, "Position_Top", s.Position_Top);
+    Read(file, "Position_Left", s.Position_Left);
+    Read(file, "Full_Screen", s.Full_Screen);
+    Read(file, "Transmit_Now", s.Transmit_Now);
+    Read(file, "Page_Number", s.Page_Number);
+    Read(file, "Form_Style", s.Form_Style);
+    Read(file, "Show_Hint", s.Show_Hint);
+    Read(file, "CheckPassword", s.CheckPassword);
+    Read(file, "Hint_Length", s.Hint_Length);
+    Read(file, "Language", s.Language);
+    Read(file, "English_Menu", s.English_Menu);
+    Read(file, "Show_Auxiliary", s.Show_Auxiliary);
 
     // The file stays open: the language list reads only the language folder.
     Language_List_Fill();
-    Read(Font_Name_Key(s.Language), s.Font_Name);
-    Read(Font_Charset_Key(s.Language), s.Font_Charset);
+    Read(file, Font_Name_Key(s.Language), s.Font_Name);
+    Read(file, Font_Charset_Key(s.Language), s.Font_Charset);
 
-    Read("RPM_Change_Time", s.RPM_Change_Time);
-    Read("CLB_View_Grid", s.CLB_View_Grid);
-    Read("CLB_Diagram_GAS", s.CLB_Diagram_GAS);
-    Read("CLB_Diagram_RPM", s.CLB_Diagram_RPM);
-    Read("CLB_Diagram_TPS_1", s.CLB_Diagram_TPS_1);
-    Read("CLB_Diagram_TPS_2", s.CLB_Diagram_TPS_2);
-    Read("CLB_Diagram_TPS_3", s.CLB_Diagram_TPS_3);
-    Read("CLB_Diagram_VAC", s.CLB_Diagram_VAC);
-    Read("OSC_Max_mls", s.OSC_Max_mls);
-    Read("OSC_Max_RPM", s.OSC_Max_RPM);
-    Read("OSC_Max_Deg", s.OSC_Max_Deg);
-    Read("OSC_Max_Bar", s.OSC_Max_Bar);
-    Read("OSC_Max_Volt", s.OSC_Max_Volt);
-    Read("OSC_View_RPM", s.OSC_View_RPM);
-    Read("OSC_View_Gas", s.OSC_View_Gas);
-    Read("OSC_View_TPS", s.OSC_View_TPS);
-    Read("OSC_View_DegVap", s.OSC_View_DegVap);
-    Read("OSC_View_DegGas", s.OSC_View_DegGas);
-    Read("OSC_View_PressDiff", s.OSC_View_PressDiff);
-    Read("OSC_View_PressColl", s.OSC_View_PressColl);
-    Read("OSC_View_Detonation", s.OSC_View_Detonation);
-    Read("OSC_View_Grid", s.OSC_View_Grid);
-    Read("OSC_Step_Grid", s.OSC_Step_Grid);
-    Read("OSC_Negativ_Degree", s.OSC_Negativ_Degree);
-    Read("OSC_Degree_Volt_Pos", s.OSC_Degree_Volt_Pos);
+    Read(file, "RPM_Change_Time", s.RPM_Change_Time);
+    Read(file, "CLB_View_Grid", s.CLB_View_Grid);
+    Read(file, "CLB_Diagram_GAS", s.CLB_Diagram_GAS);
+    Read(file, "CLB_Diagram_RPM", s.CLB_Diagram_RPM);
+    Read(file, "CLB_Diagram_TPS_1", s.CLB_Diagram_TPS_1);
+    Read(file, "CLB_Diagram_TPS_2", s.CLB_Diagram_TPS_2);
+    Read(file, "CLB_Diagram_TPS_3", s.CLB_Diagram_TPS_3);
+    Read(file, "CLB_Diagram_VAC", s.CLB_Diagram_VAC);
+    Read(file, "OSC_Max_mls", s.OSC_Max_mls);
+    Read(file, "OSC_Max_RPM", s.OSC_Max_RPM);
+    Read(file, "OSC_Max_Deg", s.OSC_Max_Deg);
+    Read(file, "OSC_Max_Bar", s.OSC_Max_Bar);
+    Read(file, "OSC_Max_Volt", s.OSC_Max_Volt);
+    Read(file, "OSC_View_RPM", s.OSC_View_RPM);
+    Read(file, "OSC_View_Gas", s.OSC_View_Gas);
+    Read(file, "OSC_View_TPS", s.OSC_View_TPS);
+    Read(file, "OSC_View_DegVap", s.OSC_View_DegVap);
+    Read(file, "OSC_View_DegGas", s.OSC_View_DegGas);
+    Read(file, "OSC_View_PressDiff", s.OSC_View_PressDiff);
+    Read(file, "OSC_View_PressColl", s.OSC_View_PressColl);
+    Read(file, "OSC_View_Detonation", s.OSC_View_Detonation);
+    Read(file, "OSC_View_Grid", s.OSC_View_Grid);
+    Read(file, "OSC_Step_Grid", s.OSC_Step_Grid);
+    Read(file, "OSC_Negativ_Degree", s.OSC_Negativ_Degree);
+    Read(file, "OSC_Degree_Volt_Pos", s.OSC_Degree_Volt_Pos);
     int32_t idle_run = 0;
-    Read("CFG_RPM_Idle_Run", idle_run);
+    Read(file, "CFG_RPM_Idle_Run", idle_run);
     if (idle_run != 0) RPM_Idle_Run_Default = idle_run;
 
-    Call_Hook(Settings_Hooks.ICO_Load);
-    Key_File_Discard();
+    Call_Hook(Settings_Hooks.ICO_Load, file);
+    file.Discard();
 
     // Scales outside the range of their controls on the oscilloscope page.
     Keep_In_Range(s.OSC_Max_mls, 1, 32, Factory.OSC_Max_mls);
@@ -254,19 +262,19 @@ void Settings_Branding_Apply()
 
 void Settings_Language_Font_Read()
 {
-    if (!Key_File_Load(Settings_File_Path())) return;
-    Read(Font_Name_Key(Settings.Language), Settings.Font_Name);
-    Read(Font_Charset_Key(Settings.Language), Settings.Font_Charset);
-    Key_File_Discard();
+    Key_File_Class file;
+    if (!file.Load(Settings_File_Path())) return;
+    Read(file, Font_Name_Key(Settings.Language), Settings.Font_Name);
+    Read(file, Font_Charset_Key(Settings.Language), Settings.Font_Charset);
 }
 
-void Settings_Save_Begin()
+void Settings_Save_Begin(Key_File_Class& file)
 {
     // Keys the program does not write (branding, keys written by hand) stay in the file. A
-    // file that is there but cannot be read is not written over (Key_File_Save refuses it),
-    // so the Load button stays as it was.
-    Key_File_Open(Settings_File_Path());
-    if (Key_File_Read_Result != sys::Read_Result::Unreadable) {
+    // file that is there but cannot be read is not written over (its Save refuses it), so
+    // the Load button stays as it was.
+    file.Open(Settings_File_Path());
+    if (file.Read_Result() != sys::Read_Result::Unreadable) {
         Settings_File_Readable = true;
         Call_Hook(Settings_Hooks.Load_Button_Enable, true);
     }
@@ -275,47 +283,47 @@ void Settings_Save_Begin()
     Language_Load_File();
 }
 
-void Settings_Save()
+void Settings_Save(Key_File_Class& file)
 {
     const Settings_Class& s = Settings;
-    Key_File_Set("Secret_Key", "", "");
-    Write("Port_Name", s.Port_Name);
-    Write("Search_Port", s.Search_Port);
-    Write("Reply_Delay", s.Reply_Delay);
-    Write("Delay_Compensation", std::to_string(s.Delay_Compensation), "Delay_Compens_Rem");
-    Write("Save_Load_Data", s.Save_Load_Data);
-    Write("CFG_File_Path", s.CFG_File_Path);
-    Write("CFG_File_Name", s.CFG_File_Name);
-    Write("Position_Top", s.Position_Top);
-    Write("Position_Left", s.Position_Left);
-    Write("Full_Screen", s.Full_Screen);
-    Write("Transmit_Now", s.Transmit_Now);
-    Write("Form_Style", s.Form_Style);
-    Write("Show_Hint", s.Show_Hint);
-    Write("Hint_Length", s.Hint_Length);
-    Write("Language", s.Language);
-    Write("English_Menu", s.English_Menu);
+    file.Set("Secret_Key", "", "");
+    Write(file, "Port_Name", s.Port_Name);
+    Write(file, "Search_Port", s.Search_Port);
+    Write(file, "Reply_Delay", s.Reply_Delay);
+    Write(file, "Delay_Compensation", std::to_string(s.Delay_Compensation), "Delay_Compens_Rem");
+    Write(file, "Save_Load_Data", s.Save_Load_Data);
+    Write(file, "CFG_File_Path", s.CFG_File_Path);
+    Write(file, "CFG_File_Name", s.CFG_File_Name);
+    Write(file, "Position_Top", s.Position_Top);
+    Write(file, "Position_Left", s.Position_Left);
+    Write(file, "Full_Screen", s.Full_Screen);
+    Write(file, "Transmit_Now", s.Transmit_Now);
+    Write(file, "Form_Style", s.Form_Style);
+    Write(file, "Show_Hint", s.Show_Hint);
+    Write(file, "Hint_Length", s.Hint_Length);
+    Write(file, "Language", s.Language);
+    Write(file, "English_Menu", s.English_Menu);
     // The font belongs to the chosen language, also while the comments are in English.
-    Write(Font_Name_Key(Saved_Language), s.Font_Name, "Language_FontName_Rem");
-    Write(Font_Charset_Key(Saved_Language), std::to_string(s.Font_Charset), "Language_FontChar_Rem");
-    Write("CheckPassword", s.CheckPassword);
-    Write("Show_Auxiliary", s.Show_Auxiliary);
-    Write("Page_Number", s.Page_Number);
-    Write("CLB_View_Grid", s.CLB_View_Grid);
-    Write("CLB_Diagram_GAS", s.CLB_Diagram_GAS);
-    Write("CLB_Diagram_RPM", s.CLB_Diagram_RPM);
-    Write("CLB_Diagram_TPS_1", s.CLB_Diagram_TPS_1);
-    Write("CLB_Diagram_TPS_2", s.CLB_Diagram_TPS_2);
-    Write("CLB_Diagram_TPS_3", s.CLB_Diagram_TPS_3);
-    Write("CLB_Diagram_VAC", s.CLB_Diagram_VAC);
-    Write("RPM_Change_Time", s.RPM_Change_Time);
-    Write("CFG_RPM_Idle_Run", std::to_string(Configuration.RPM_Idle_Run), "RPM_Idle_Run_Rem");
-    Call_Hook(Settings_Hooks.ICO_Save);
+    Write(file, Font_Name_Key(Saved_Language), s.Font_Name, "Language_FontName_Rem");
+    Write(file, Font_Charset_Key(Saved_Language), std::to_string(s.Font_Charset), "Language_FontChar_Rem");
+    Write(file, "CheckPassword", s.CheckPassword);
+    Write(file, "Show_Auxiliary", s.Show_Auxiliary);
+    Write(file, "Page_Number", s.Page_Number);
+    Write(file, "CLB_View_Grid", s.CLB_View_Grid);
+    Write(file, "CLB_Diagram_GAS", s.CLB_Diagram_GAS);
+    Write(file, "CLB_Diagram_RPM", s.CLB_Diagram_RPM);
+    Write(file, "CLB_Diagram_TPS_1", s.CLB_Diagram_TPS_1);
+    Write(file, "CLB_Diagram_TPS_2", s.CLB_Diagram_TPS_2);
+    Write(file, "CLB_Diagram_TPS_3", s.CLB_Diagram_TPS_3);
+    Write(file, "CLB_Diagram_VAC", s.CLB_Diagram_VAC);
+    Write(file, "RPM_Change_Time", s.RPM_Change_Time);
+    Write(file, "CFG_RPM_Idle_Run", std::to_string(Configuration.RPM_Idle_Run), "RPM_Idle_Run_Rem");
+    Call_Hook(Settings_Hooks.ICO_Save, file);
 }
 
-bool Settings_Save_End()
+bool Settings_Save_End(Key_File_Class& file)
 {
-    const bool written = Key_File_Save(Settings_File_Path());
+    const bool written = file.Save(Settings_File_Path());
     Language_Release();
     Settings.Language = Saved_Language;
     if (!written) return false;

@@ -2,7 +2,8 @@
 // a key file written with a comment for every key from the language texts).
 //
 // Start-up: Settings_Create (defaults, the file, the window side, the branding).
-// Save: Settings_Save_Begin, Settings_Save, the oscilloscope's keys, Settings_Save_End.
+// Save: Settings_Save_Begin, Settings_Save, the oscilloscope's keys, Settings_Save_End, all
+// on one key file object that the caller holds for the sequence.
 //
 // The data side lives here; what the settings do on the main window (copying them into
 // the Settings page, the About page boxes, colours, the Load button) is supplied by the
@@ -16,6 +17,8 @@
 
 #include "data/Settings_Record.h"
 
+class Key_File_Class;
+
 // The settings file could be read (or has been written): the Load button is enabled then.
 extern bool Settings_File_Readable;
 
@@ -26,8 +29,8 @@ struct Settings_Hooks_Class {
     std::function<void()> About_Apply;              // About page boxes from the branding fields
     std::function<void(bool)> Load_Button_Enable;   // the Settings page's Load button
     std::function<void()> Reply_Delay_Colour;       // Settings_Reply_Delay_Colour
-    std::function<void()> ICO_Load;                 // big-digit windows' keys, from the open file
-    std::function<void()> ICO_Save;                 // big-digit windows' keys, into the open file
+    std::function<void(Key_File_Class&)> ICO_Load; // big-digit windows' keys, from the open file
+    std::function<void(Key_File_Class&)> ICO_Save; // big-digit windows' keys, into the open file
 };
 extern Settings_Hooks_Class Settings_Hooks;
 
@@ -52,13 +55,14 @@ void Settings_Branding_Apply();
 // Reads the font name and character set of the current language from the settings file.
 void Settings_Language_Font_Read();
 
-// The save sequence.
-void Settings_Save_Begin();
-void Settings_Save();
+// The save sequence. Begin opens `file` on the settings file (keeping the keys the program
+// does not write); Save sets the program's keys in it.
+void Settings_Save_Begin(Key_File_Class& file);
+void Settings_Save(Key_File_Class& file);
 // Writes the file, releases the language texts, puts the language back and rewrites the
 // key Language with the real language. False when the file could not be written (the old
 // file stays; the failure has been reported).
-bool Settings_Save_End();
+bool Settings_Save_End(Key_File_Class& file);
 
 // Process priority by name ("RealTime", "High", "Normal", "Idle"; another name changes
 // nothing), then the calling thread becomes time-critical. Best effort: without the

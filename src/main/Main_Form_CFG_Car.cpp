@@ -335,11 +335,11 @@ bool Main_Form_Configuration::User_CFG_Match(const std::string& Name)
     const std::string& Folder = Settings.CFG_File_Path;
     if (!User_CFG_Test(Folder, Name, Edit_CFG_User_Find->Text()))
         return false;
-    if (!Key_File_Load(Folder + "/" + Name))
+    Key_File_Class Car_File;
+    if (!Car_File.Load(Folder + "/" + Name))
         return false;
     Clear_Car_Data();
-    Read_CFG_Car();
-    Key_File_Discard();
+    Read_CFG_Car(Car_File);
     Settings.CFG_File_Name = Name;
     Car_Search.User_Search_Found = true;
     Show_Car_Data();

@@ -94,9 +94,12 @@ void TForm_KardunGAS::Button_CFG_SaveClick(TObject* Sender)
         sys::Set_Folder_Hidden(History, true);
     SaveDialog_Configuration->InitialDir(Settings.CFG_File_Path);
     SaveDialog_Configuration->FileName(Settings.CFG_File_Name == CFG_No_File ? "" : Settings.CFG_File_Name);
-    if (!SaveDialog_Configuration->Execute() || !Split_Path(SaveDialog_Configuration->FileName()))
+    if (!SaveDialog_Configuration->Execute())
         return;
-    const CFG_File_Choice File{Split_Dir, Split_File_Name, ""};
+    const auto Parts = Split_Path(SaveDialog_Configuration->FileName());
+    if (!Parts)
+        return;
+    const CFG_File_Choice File{Parts->Dir, Parts->File_Name, ""};
     if (Connected && Request_State.Page_Fill_Ahead()) {
         // Behind a read or a Load the Save takes what that brings: the file goes with the
         // request and becomes the current one when it runs, so that a Save and a Load
@@ -125,11 +128,12 @@ void TForm_KardunGAS::Button_CFG_LoadClick(TObject* Sender)
     if (!OpenDialog_Configuration->Execute())
         return;
     const std::string Chosen = OpenDialog_Configuration->FileName();
-    if (!Split_Path(Chosen))
+    const auto Parts = Split_Path(Chosen);
+    if (!Parts)
         return;
     // A copy chosen inside the History tree is read from where it lies; a later save goes
     // to its car's own file.
-    const History_Split_Class File = Split_History_Path(Split_Dir, Split_File_Name);
+    const History_Split_Class File = Split_History_Path(Parts->Dir, Parts->File_Name);
     CFG_Load_Chosen(File.Path, File.Name, File.Load_Path);
 }
 

@@ -83,8 +83,8 @@ void TForm_KardunGAS::ICO_Display_Right_Click(int n)
 
 void TForm_KardunGAS::Bind_ICO()
 {
-    Link_Hooks.Bind("Settings_Hooks.ICO_Load", Settings_Hooks.ICO_Load, [] { ICO_Settings_Load(); });
-    Link_Hooks.Bind("Settings_Hooks.ICO_Save", Settings_Hooks.ICO_Save, [] { ICO_Settings_Save(); });
+    Link_Hooks.Bind("Settings_Hooks.ICO_Load", Settings_Hooks.ICO_Load, ICO_Settings_Load);
+    Link_Hooks.Bind("Settings_Hooks.ICO_Save", Settings_Hooks.ICO_Save, ICO_Settings_Save);
     Link_Hooks.Bind("ICO_Window_Hooks.Right_Click", ICO_Window_Hooks.Right_Click,
                     [this](int n) { ICO_Display_Right_Click(n); });
     for (const Display_Click_Row& Row : Display_Clicks) {

@@ -427,7 +427,8 @@ void Main_Form_Oscilloscope::OSC_Slot_Load(const std::string& File_Name, long lo
     OSC_Slot& S = OSC_Slots[Index];
     S.Loaded = true;
     S.File = File_Name;
-    const std::string Base = Split_Path(File_Name) ? Split_File_Name : File_Name;
+    const auto Parts = Split_Path(File_Name);
+    const std::string Base = Parts ? Parts->File_Name : File_Name;
     TEdit* Name = Index == 0 ? Edit_OSC_FileName_1 : Edit_OSC_FileName_2;
     TTrackBar* Track = Index == 0 ? TrackBar_OSC_1 : TrackBar_OSC_2;
     TUpDown* Step = Index == 0 ? UpDown_OSC_FromFile_1 : UpDown_OSC_FromFile_2;
@@ -531,9 +532,9 @@ void Main_Form_Oscilloscope::OSC_Record_Flush()
 
 void Main_Form_Oscilloscope::OSC_Remember_File(const std::string& File_Name)
 {
-    if (Split_Path(File_Name)) {
-        Settings.OSC_File_Path = Split_Dir;
-        Settings.OSC_File_Name = Split_File_Name;
+    if (const auto Parts = Split_Path(File_Name)) {
+        Settings.OSC_File_Path = Parts->Dir;
+        Settings.OSC_File_Name = Parts->File_Name;
     } else {
         Settings.OSC_File_Name = File_Name;
     }
@@ -543,11 +544,11 @@ void Main_Form_Oscilloscope::OSC_Remember_File(const std::string& File_Name)
     Set_Key_In_File(Ini, "OSC_File_Name", Settings.OSC_File_Name, Language_Text("OSC_File_Name_Rem"));
 }
 
-void Main_Form_Oscilloscope::OSC_Settings_Write()
+void Main_Form_Oscilloscope::OSC_Settings_Write(Key_File_Class& File)
 {
     const Settings_Class& S = Settings;
-    auto Write = [](const std::string& Key, const std::string& Value) {
-        Key_File_Set(Key, Value, Language_Find_Text(Key + "_Rem"));
+    auto Write = [&File](const std::string& Key, const std::string& Value) {
+        File.Set(Key, Value, Language_Find_Text(Key + "_Rem"));
     };
     const std::pair<const char*, int32_t> Integers[] = {
         {"OSC_Max_mls", S.OSC_Max_mls}, {"OSC_Max_RPM", S.OSC_Max_RPM}, {"OSC_Max_Deg", S.OSC_Max_Deg},

@@ -12,6 +12,8 @@
 #include "main/Oscilloscope.h"
 #include "platform/ui/UI.h"
 
+class Key_File_Class;
+
 struct Main_Form_Oscilloscope : Main_Form_Part {
     TTabSheet* TabSheet_Oscilloscope = nullptr;
     TImage* Image_OSC = nullptr;
@@ -135,7 +137,7 @@ struct Main_Form_Oscilloscope : Main_Form_Part {
     // The loaded slots' files from their track-bar positions.
     void OSC_Playback();
     // The oscilloscope's keys into the open settings file (the settings save sequence).
-    void OSC_Settings_Write();
+    void OSC_Settings_Write(Key_File_Class& File);
     void OSC_Slot_Show();
     void OSC_Visibility_Store();
     // A file chosen for a slot; Max_Start: whole samples in it.

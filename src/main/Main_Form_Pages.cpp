@@ -6,6 +6,7 @@
 
 #include "data/Configuration.h"
 #include "data/Globals.h"
+#include "data/Key_File.h"
 #include "data/Settings.h"
 #include "main/Main_Form.h"
 #include "platform/system/Files.h"
@@ -44,10 +45,11 @@ void Open_Chosen_File(TComponent* Owner, const std::string& Folder, const std::s
 
 void TForm_KardunGAS::Button_INI_SaveClick(TObject* Sender)
 {
-    Settings_Save_Begin();
-    Settings_Save();
-    OSC_Settings_Write();
-    Settings_Save_End();
+    Key_File_Class File;
+    Settings_Save_Begin(File);
+    Settings_Save(File);
+    OSC_Settings_Write(File);
+    Settings_Save_End(File);
 }
 
 void TForm_KardunGAS::Button_INI_LoadClick(TObject* Sender)

@@ -141,9 +141,9 @@ void Main_Form_RPM_Tab::Bind_Part(TForm_KardunGAS& F)
     F.Table_Clear_All = [this] { RPM_Tab_Clear_All(); };
     F.Table_Default = [this] { RPM_Tab_Default(); };
     Part_Hooks.Bind("CFG_File_Hooks.RPM_Tab_Write_CFG", CFG_File_Hooks.RPM_Tab_Write_CFG,
-                    [this] { RPM_Tab_Write_CFG(); });
+                    [this](Key_File_Class& File) { RPM_Tab_Write_CFG(File); });
     Part_Hooks.Bind("CFG_File_Hooks.RPM_Tab_Read_CFG", CFG_File_Hooks.RPM_Tab_Read_CFG,
-                    [this] { RPM_Tab_Read_CFG(); });
+                    [this](Key_File_Class& File) { RPM_Tab_Read_CFG(File); });
     // Each valid reply lights the live cell while the table shows (a step of the window
     // itself: it goes with the window).
     F.Refresh_RPM_Tab_Live_Cell = [this] {
@@ -828,25 +828,25 @@ bool RPM_Tab_Check_Size()
 
 // ---------------------------------------------------------------- configuration file
 
-void Main_Form_RPM_Tab::RPM_Tab_Write_CFG()
+void Main_Form_RPM_Tab::RPM_Tab_Write_CFG(Key_File_Class& File)
 {
     if (RPM_Grid_Cols <= 0 || RPM_Grid_Rows <= 0) return;
     const rpm_tab::Texts T = RPM_Tab_Texts();
-    Key_File_Set("Cols_Number", std::to_string(T.Cols), "");
-    Key_File_Set("Rows_Number", std::to_string(T.Rows), "");
-    for (int C = 0; C < T.Cols; ++C) Key_File_Set("Cols_" + std::to_string(C + 1), T.Col[static_cast<size_t>(C)], "");
-    for (int R = 0; R < T.Rows; ++R) Key_File_Set("Rows_" + std::to_string(R + 1), T.Row[static_cast<size_t>(R)], "");
+    File.Set("Cols_Number", std::to_string(T.Cols), "");
+    File.Set("Rows_Number", std::to_string(T.Rows), "");
+    for (int C = 0; C < T.Cols; ++C) File.Set("Cols_" + std::to_string(C + 1), T.Col[static_cast<size_t>(C)], "");
+    for (int R = 0; R < T.Rows; ++R) File.Set("Rows_" + std::to_string(R + 1), T.Row[static_cast<size_t>(R)], "");
     for (int C = 0; C < T.Cols; ++C)
         for (int R = 0; R < T.Rows; ++R)
-            Key_File_Set("Cell_" + std::to_string(C) + "_" + std::to_string(R), T.At(C, R), "");
+            File.Set("Cell_" + std::to_string(C) + "_" + std::to_string(R), T.At(C, R), "");
 }
 
-void Main_Form_RPM_Tab::RPM_Tab_Read_CFG()
+void Main_Form_RPM_Tab::RPM_Tab_Read_CFG(Key_File_Class& File)
 {
     // The file's size when it names a valid one, else the largest table.
     int32_t Cols = 0, Rows = 0;
-    const bool Sized = Key_File_Find("Cols_Number") && Key_File_Text_To_Int(Key_Value, Cols) &&
-                       Key_File_Find("Rows_Number") && Key_File_Text_To_Int(Key_Value, Rows) &&
+    const bool Sized = File.Find("Cols_Number") && Key_File_Text_To_Int(File.Value(), Cols) &&
+                       File.Find("Rows_Number") && Key_File_Text_To_Int(File.Value(), Rows) &&
                        rpm_tab::Size_Valid(Cols, Rows);
     if (!Sized) {
         Cols = rpm_tab::Max_Cols;
@@ -854,12 +854,12 @@ void Main_Form_RPM_Tab::RPM_Tab_Read_CFG()
     }
     rpm_tab::Texts T = rpm_tab::Default_Texts(Cols, Rows);
     for (int C = 0; C < Cols; ++C)
-        if (Key_File_Find("Cols_" + std::to_string(C + 1))) T.Col[static_cast<size_t>(C)] = Key_Value;
+        if (File.Find("Cols_" + std::to_string(C + 1))) T.Col[static_cast<size_t>(C)] = File.Value();
     for (int R = 0; R < Rows; ++R)
-        if (Key_File_Find("Rows_" + std::to_string(R + 1))) T.Row[static_cast<size_t>(R)] = Key_Value;
+        if (File.Find("Rows_" + std::to_string(R + 1))) T.Row[static_cast<size_t>(R)] = File.Value();
     for (int C = 0; C < Cols; ++C)
         for (int R = 0; R < Rows; ++R)
-            if (Key_File_Find("Cell_" + std::to_string(C) + "_" + std::to_string(R))) T.At(C, R) = Key_Value;
+            if (File.Find("Cell_" + std::to_string(C) + "_" + std::to_string(R))) T.At(C, R) = File.Value();
     if (!rpm_tab::Texts_Valid(T)) {
         // A table that would reach the controller wrong is not taken at all.
         T = rpm_tab::Default_Texts(Cols, Rows);

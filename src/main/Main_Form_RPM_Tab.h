@@ -19,6 +19,8 @@
 #include "platform/ui/UI.h"
 #include "protocol/RPM_Tab_Codec.h"
 
+class Key_File_Class;
+
 // Colours of the table ($BBGGRR).
 constexpr TColor RPM_Colour_Above = static_cast<TColor>(0x9ABCF5);     // factor above 1
 constexpr TColor RPM_Colour_Below = static_cast<TColor>(0xB0B0FF);     // factor below 1
@@ -123,8 +125,8 @@ struct Main_Form_RPM_Tab : Main_Form_Part {
     // Action 84: the cells from the received image, the detonation value in the edit box;
     // a cell or size that changed marks New_Frame, so the car file keeps the new table.
     void RPM_Tab_Cells_From_Image();
-    void RPM_Tab_Write_CFG();
-    void RPM_Tab_Read_CFG();
+    void RPM_Tab_Write_CFG(Key_File_Class& File);
+    void RPM_Tab_Read_CFG(Key_File_Class& File);
 
 private:
     TForm_KardunGAS& Form();

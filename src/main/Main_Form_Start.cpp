@@ -262,10 +262,11 @@ void TForm_KardunGAS::FormDestroy(TObject* Sender)
     Key_File_Set_Report_Hook([&Failures](const std::string& Text) {
         Failures += (Failures.empty() ? "" : "\n") + Text;
     });
-    Settings_Save_Begin();
-    Settings_Save();
-    OSC_Settings_Write();
-    Settings_Save_End();
+    Key_File_Class File;
+    Settings_Save_Begin(File);
+    Settings_Save(File);
+    OSC_Settings_Write(File);
+    Settings_Save_End(File);
     Key_File_Set_Report_Hook(Window_Report);
     if (!Failures.empty()) {
         std::cerr << "KardunGD: " << Failures << std::endl;

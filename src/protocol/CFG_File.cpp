@@ -165,25 +165,25 @@ constexpr Error_Key Error_Keys[] = {
     {0x10, "ERROR_Leakage", "Memo_ERR_Press_Leakage_Gas", "Leakage_Gas"},
 };
 
-void Write_Numbers(const std::vector<Number_Key>& keys) {
+void Write_Numbers(Key_File_Class& file, const std::vector<Number_Key>& keys) {
   for (const Number_Key& k : keys) {
     if (k.Int) {
-      CFG_Key_Write_Int(k.Key, *k.Int, L);
+      CFG_Key_Write_Int(file, k.Key, *k.Int, L);
     } else if (k.Flag == &Configuration.PG_Preheating_ON) {
       // Its comment also tells the limit of the preheating time.
-      Key_File_Set(k.Key, Bool_To_Text(*k.Flag), Language_Find_Text(std::string(k.Key) + "_Rem") + " < 5");
+      file.Set(k.Key, Bool_To_Text(*k.Flag), Language_Find_Text(std::string(k.Key) + "_Rem") + " < 5");
     } else {
-      CFG_Key_Write_Bool(k.Key, *k.Flag, L);
+      CFG_Key_Write_Bool(file, k.Key, *k.Flag, L);
     }
   }
 }
 
-void Read_Numbers(const std::vector<Number_Key>& keys) {
+void Read_Numbers(Key_File_Class& file, const std::vector<Number_Key>& keys) {
   for (const Number_Key& k : keys) {
     if (k.Int)
-      CFG_Key_Read(k.Key, *k.Int);
+      CFG_Key_Read(file, k.Key, *k.Int);
     else
-      CFG_Key_Read(k.Key, *k.Flag);
+      CFG_Key_Read(file, k.Key, *k.Flag);
   }
 }
 
@@ -274,48 +274,48 @@ bool CFG_Auto_Save_Due() {
 
 // ---- configuration keys ----
 
-void Write_CFG_Configuration() {
+void Write_CFG_Configuration(Key_File_Class& file) {
   Configuration_Class& c = Configuration;
-  CFG_Key_Write_Text("Program_Name", c.Program_Name, L);
-  CFG_Key_Write_Text("Program_Version", c.Program_Version, L);
-  CFG_Key_Write_Text("Program_Date", c.Program_Date, L);
-  CFG_Key_Write_Int("Work_Gas", c.Work_Gas, L);
-  CFG_Key_Write_Int("Work_Petrol", c.Work_Petrol, L);
-  Write_Numbers(Sensor_Keys_Before_Source());
-  CFG_Key_Write_Int("RPM_Source", c.RPM_Source, L);
-  Write_Numbers(Sensor_Keys_After_Source());
-  CFG_Key_Write_Text("GI_Type", c.GI_Type, L);
-  CFG_Key_Write_Int("GI_Num", c.GI_Num, L);
-  Write_Numbers(Injector_Keys());
-  CFG_Key_Write_Text("GL_Type", c.GL_Type, L);
-  Write_Numbers(Level_And_Influence_Keys());
-  if (CFG_File_Named) CFG_Key_Write_Int("Car_ID", c.Car_ID, L);
+  CFG_Key_Write_Text(file, "Program_Name", c.Program_Name, L);
+  CFG_Key_Write_Text(file, "Program_Version", c.Program_Version, L);
+  CFG_Key_Write_Text(file, "Program_Date", c.Program_Date, L);
+  CFG_Key_Write_Int(file, "Work_Gas", c.Work_Gas, L);
+  CFG_Key_Write_Int(file, "Work_Petrol", c.Work_Petrol, L);
+  Write_Numbers(file, Sensor_Keys_Before_Source());
+  CFG_Key_Write_Int(file, "RPM_Source", c.RPM_Source, L);
+  Write_Numbers(file, Sensor_Keys_After_Source());
+  CFG_Key_Write_Text(file, "GI_Type", c.GI_Type, L);
+  CFG_Key_Write_Int(file, "GI_Num", c.GI_Num, L);
+  Write_Numbers(file, Injector_Keys());
+  CFG_Key_Write_Text(file, "GL_Type", c.GL_Type, L);
+  Write_Numbers(file, Level_And_Influence_Keys());
+  if (CFG_File_Named) CFG_Key_Write_Int(file, "Car_ID", c.Car_ID, L);
   for (const Text_Key& k : Car_Keys) {
     const std::string& value = c.*k.Field;
-    CFG_Key_Write_Text(k.Key, k.Field == &Configuration_Class::Car_Comments ? Comment_Line(value) : value, L);
+    CFG_Key_Write_Text(file, k.Key, k.Field == &Configuration_Class::Car_Comments ? Comment_Line(value) : value, L);
   }
   // The error keys stand for the errors the controller holds now: an error that has gone
   // leaves no key behind.
   for (const Error_Key& k : Error_Keys) {
     if (Error_Word & k.Bit)
-      Key_File_Set(k.Key, CFG_Free_Text(Language_Find_Text(k.Text_Key)), k.Comment);
+      file.Set(k.Key, CFG_Free_Text(Language_Find_Text(k.Text_Key)), k.Comment);
     else
-      Key_File_Delete(k.Key);
+      file.Delete(k.Key);
   }
-  Write_Numbers(Service_Keys());
-  Call_Hook(CFG_File_Hooks.RPM_Tab_Write_CFG);
-  GD_Options_Save_Keys();
+  Write_Numbers(file, Service_Keys());
+  Call_Hook(CFG_File_Hooks.RPM_Tab_Write_CFG, file);
+  GD_Options_Save_Keys(file);
 }
 
-void Read_CFG_Program() {
+void Read_CFG_Program(Key_File_Class& file) {
   if (Connected) return;
   Configuration_Class& c = Configuration;
-  if (!CFG_Key_Read("Program_Name", c.Program_Name)) c.Program_Name.clear();
-  if (!CFG_Key_Read("Program_Version", c.Program_Version)) c.Program_Version.clear();
-  if (!CFG_Key_Read("Program_Date", c.Program_Date)) c.Program_Date.clear();
+  if (!CFG_Key_Read(file, "Program_Name", c.Program_Name)) c.Program_Name.clear();
+  if (!CFG_Key_Read(file, "Program_Version", c.Program_Version)) c.Program_Version.clear();
+  if (!CFG_Key_Read(file, "Program_Date", c.Program_Date)) c.Program_Date.clear();
   Decode_Program_Version();
-  if (!CFG_Key_Read("Work_Gas", c.Work_Gas)) c.Work_Gas = 0;
-  if (!CFG_Key_Read("Work_Petrol", c.Work_Petrol)) c.Work_Petrol = 0;
+  if (!CFG_Key_Read(file, "Work_Gas", c.Work_Gas)) c.Work_Gas = 0;
+  if (!CFG_Key_Read(file, "Work_Petrol", c.Work_Petrol)) c.Work_Petrol = 0;
   Show_Work_Hours();
 }
 
@@ -323,58 +323,58 @@ void Clear_Car_Data() {
   for (const Text_Key& k : Car_Keys) (Configuration.*k.Field).clear();
 }
 
-void Read_CFG_Car() {
+void Read_CFG_Car(Key_File_Class& file) {
   Configuration_Class& c = Configuration;
-  if (!CFG_Key_Read("Car_ID", c.Car_ID)) c.Car_ID = No_Car_ID;
-  for (const Text_Key& k : Car_Keys) CFG_Key_Read(k.Key, c.*k.Field);
+  if (!CFG_Key_Read(file, "Car_ID", c.Car_ID)) c.Car_ID = No_Car_ID;
+  for (const Text_Key& k : Car_Keys) CFG_Key_Read(file, k.Key, c.*k.Field);
 }
 
-void Read_CFG_Configuration() {
+void Read_CFG_Configuration(Key_File_Class& file) {
   Configuration_Class& c = Configuration;
-  Read_CFG_Program();
-  Read_Numbers(Sensor_Keys_Before_Source());
-  CFG_Key_Read("RPM_Source", c.RPM_Source);
-  Read_Numbers(Sensor_Keys_After_Source());
+  Read_CFG_Program(file);
+  Read_Numbers(file, Sensor_Keys_Before_Source());
+  CFG_Key_Read(file, "RPM_Source", c.RPM_Source);
+  Read_Numbers(file, Sensor_Keys_After_Source());
   std::string type;
-  if (CFG_Key_Read("GI_Type", type) && Injector_Type_Index(type) > 0) c.GI_Type = type;
+  if (CFG_Key_Read(file, "GI_Type", type) && Injector_Type_Index(type) > 0) c.GI_Type = type;
   uint8_t count = 0;
-  if (CFG_Key_Read_Byte("GI_Num", count)) Inject_Num_Set(count);
-  Read_Numbers(Injector_Keys());
-  CFG_Key_Read("GI_Period", c.GI_Period);
+  if (CFG_Key_Read_Byte(file, "GI_Num", count)) Inject_Num_Set(count);
+  Read_Numbers(file, Injector_Keys());
+  CFG_Key_Read(file, "GI_Period", c.GI_Period);
   std::string level;
-  if (CFG_Key_Read("GL_Type", level) && Level_Sensor_Box_Index(level) > 0) c.GL_Type = level;
-  Read_Numbers(Level_And_Influence_Keys());
-  Read_Numbers(Service_Keys());
+  if (CFG_Key_Read(file, "GL_Type", level) && Level_Sensor_Box_Index(level) > 0) c.GL_Type = level;
+  Read_Numbers(file, Level_And_Influence_Keys());
+  Read_Numbers(file, Service_Keys());
   Clear_Car_Data();
-  Read_CFG_Car();
-  GD_Options_Load_Keys();
-  Call_Hook(CFG_File_Hooks.RPM_Tab_Read_CFG);
+  Read_CFG_Car(file);
+  GD_Options_Load_Keys(file);
+  Call_Hook(CFG_File_Hooks.RPM_Tab_Read_CFG, file);
 }
 
 bool Load_CFG_Car_Data(const std::string& file_name) {
   Clear_Car_Data();
   if (!CFG_File_Name_Valid(file_name)) return false;
-  if (!Key_File_Load(Settings.CFG_File_Path + "/" + file_name)) return false;
-  Read_CFG_Car();
-  Key_File_Discard();
+  Key_File_Class file;
+  if (!file.Load(Settings.CFG_File_Path + "/" + file_name)) return false;
+  Read_CFG_Car(file);
   return true;
 }
 
 // ---- curve keys ----
 
-void Write_CFG_Calibration() {
+void Write_CFG_Calibration(Key_File_Class& file) {
   Calc_CLB_K_Gas_RPM();
   Calc_CLB_K_TPS_VAC();
   const std::string gas_rem = Language_Find_Text("Gas_Point_Rem");
   const std::string petrol_rem = Language_Find_Text("Petrol_Point_Rem");
   for (int n = 0; n < CLB_Points; ++n) {
-    Key_File_Set(Key_N("K_Gas_", n), Float_To_Text(CLB_Gas.K[n] * CLB_Slope_Scale_Input), "");
+    file.Set(Key_N("K_Gas_", n), Float_To_Text(CLB_Gas.K[n] * CLB_Slope_Scale_Input), "");
     // The two point keys are written anew, at the end of the file.
-    Key_File_Delete(Key_N("Gas_Point_", n));
-    Key_File_Set(Key_N("Gas_Point_", n), std::to_string(CLB_Gas.Out[n]), std::to_string(n) + " " + gas_rem);
-    Key_File_Delete(Key_N("Petrol_Point_", n));
-    Key_File_Set(Key_N("Petrol_Point_", n), std::to_string(CLB_Gas.In[n]),
-                 std::to_string(n) + " " + petrol_rem);
+    file.Delete(Key_N("Gas_Point_", n));
+    file.Set(Key_N("Gas_Point_", n), std::to_string(CLB_Gas.Out[n]), std::to_string(n) + " " + gas_rem);
+    file.Delete(Key_N("Petrol_Point_", n));
+    file.Set(Key_N("Petrol_Point_", n), std::to_string(CLB_Gas.In[n]),
+             std::to_string(n) + " " + petrol_rem);
   }
   const Curve_Keys curves[] = {
       {CLB_RPM, "RPM_Point_K_", "RPM_Point_OUT_", "RPM_Point_IN_", CLB_Slope_Scale_Factor},
@@ -385,16 +385,16 @@ void Write_CFG_Calibration() {
   };
   for (const Curve_Keys& k : curves)
     for (int n = 0; n < CLB_Points; ++n) {
-      Key_File_Set(Key_N(k.Slope, n), Float_To_Text(k.Curve.K[n] * k.Scale), "");
-      Key_File_Set(Key_N(k.Out, n), std::to_string(k.Curve.Out[n]), "");
-      Key_File_Set(Key_N(k.In, n), std::to_string(k.Curve.In[n]), "");
+      file.Set(Key_N(k.Slope, n), Float_To_Text(k.Curve.K[n] * k.Scale), "");
+      file.Set(Key_N(k.Out, n), std::to_string(k.Curve.Out[n]), "");
+      file.Set(Key_N(k.In, n), std::to_string(k.Curve.In[n]), "");
     }
 }
 
-void Read_CFG_Calibration() {
+void Read_CFG_Calibration(Key_File_Class& file) {
   int present = 0;
   for (int n = 0; n < CLB_Points; ++n)
-    if (Key_File_Find(Key_N("Petrol_Point_", n))) ++present;
+    if (file.Find(Key_N("Petrol_Point_", n))) ++present;
   if (present < CLB_Points) {
     Set_Default_Calibration();
     return;
@@ -412,7 +412,7 @@ void Read_CFG_Calibration() {
       {"VAC_Point_IN_", CLB_VAC.In},     {"VAC_Point_OUT_", CLB_VAC.Out},
   };
   for (int n = 0; n < CLB_Points; ++n)
-    for (const Point_Key& k : keys) CFG_Key_Read(Key_N(k.Prefix, n), k.Values[static_cast<std::size_t>(n)]);
+    for (const Point_Key& k : keys) CFG_Key_Read(file, Key_N(k.Prefix, n), k.Values[static_cast<std::size_t>(n)]);
 }
 
 // ---- save and load ----
@@ -430,7 +430,8 @@ bool Save_File(const std::string& name, bool car_keys_from_page) {
   }
   if (!Folder_Ready()) return false;
   const std::string path = s.CFG_File_Path + "/" + name;
-  Key_File_Open(path);
+  Key_File_Class file;
+  file.Open(path);
   struct Kept_Key {
     bool Present;
     std::string Value, Comment;
@@ -438,8 +439,8 @@ bool Save_File(const std::string& name, bool car_keys_from_page) {
   std::vector<Kept_Key> kept;
   if (!car_keys_from_page)
     for (const Text_Key& k : Car_Keys) {
-      const bool present = Key_File_Find(k.Key);
-      kept.push_back({present, present ? Key_Value : "", present ? Key_Comment : ""});
+      const bool present = file.Find(k.Key);
+      kept.push_back({present, present ? file.Value() : "", present ? file.Comment() : ""});
     }
 
   // Comments in the current language, or in English while the English menu is on.
@@ -454,17 +455,17 @@ bool Save_File(const std::string& name, bool car_keys_from_page) {
     const CFG_Page page = Page();
     groups = {page == CFG_Page::Configuration, page == CFG_Page::Calibration};
   }
-  if (groups.Configuration) Write_CFG_Configuration();
-  if (groups.Calibration) Write_CFG_Calibration();
+  if (groups.Configuration) Write_CFG_Configuration(file);
+  if (groups.Calibration) Write_CFG_Calibration(file);
   for (std::size_t i = 0; i < kept.size(); ++i) {
     if (kept[i].Present)
-      Key_File_Set(Car_Keys[i].Key, kept[i].Value, kept[i].Comment);
+      file.Set(Car_Keys[i].Key, kept[i].Value, kept[i].Comment);
     else
-      Key_File_Delete(Car_Keys[i].Key);
+      file.Delete(Car_Keys[i].Key);
   }
   if (CFG_File_Named) New_Frame = false;
 
-  const bool written = Key_File_Save(path);   // a failed write is reported by the engine
+  const bool written = file.Save(path);   // a failed write is reported by the key file
   Language_Release();
   s.Language = Saved_Language;
   if (!written) return false;
@@ -487,17 +488,17 @@ namespace {
 // What the page holds that a controller holds too, as the car file keeps it: every key of
 // the configuration but the car and client ones, which are filed only.
 std::vector<std::pair<std::string, std::string>> Page_Controller_Values() {
-  Key_File_New();
-  Write_CFG_Configuration();
+  Key_File_Class file;
+  file.New();
+  Write_CFG_Configuration(file);
   std::vector<std::pair<std::string, std::string>> values;
-  for (std::size_t i = 0; i < Key_List.size(); ++i) {
-    const std::string& key = Key_List[i];
+  for (std::size_t i = 0; i < file.Keys().size(); ++i) {
+    const std::string& key = file.Keys()[i];
     const bool filed_only = key == "Car_ID" || std::any_of(std::begin(Car_Keys), std::end(Car_Keys), [&](const Text_Key& k) {
                               return key == k.Key;
                             });
-    if (!filed_only) values.emplace_back(key, Value_List[i]);
+    if (!filed_only) values.emplace_back(key, file.Values()[i]);
   }
-  Key_File_Discard();
   return values;
 }
 
@@ -508,7 +509,8 @@ bool Load_CFG_File() {
   // own file, saved from it): the car file then goes on taking the changes sent at once.
   const bool page_was_controllers = !Request_State.Page_Unsent;
   const auto controller_values = page_was_controllers ? Page_Controller_Values() : decltype(Page_Controller_Values()){};
-  if (!Key_File_Load(Load_Path)) return false;
+  Key_File_Class file;
+  if (!file.Load(Load_Path)) return false;
   CFG_Loaded_For_Write = true;
   Groups groups;
   if (Settings.Save_Load_Data) {
@@ -518,21 +520,21 @@ bool Load_CFG_File() {
     groups = {page == CFG_Page::Configuration, page == CFG_Page::Calibration};
   }
   if (groups.Configuration) {
-    Read_CFG_Configuration();
-    Key_File_Discard();
+    Read_CFG_Configuration(file);
+    file.Discard();
     Call_Hook(CFG_File_Hooks.Setup_Model_Controls);
     Call_Hook(CFG_File_Hooks.Show_Configuration);
   } else if (groups.Calibration) {
-    Read_CFG_Program();
-    Key_File_Discard();
+    Read_CFG_Program(file);
+    file.Discard();
     Call_Hook(CFG_File_Hooks.Setup_Model_Controls);
   }
-  if (groups.Calibration && Key_File_Load(Load_Path)) {
-    Read_CFG_Calibration();
-    Key_File_Discard();
+  if (groups.Calibration && file.Load(Load_Path)) {
+    Read_CFG_Calibration(file);
+    file.Discard();
     Call_Hook(CFG_File_Hooks.Draw_Calibration);
   }
-  Key_File_Discard();
+  file.Discard();
   Car_File_State = 0;
   // The page shows the file now, which the controller has not taken unless it holds the same.
   if (groups.Configuration && !(page_was_controllers && Page_Controller_Values() == controller_values))
@@ -569,14 +571,15 @@ void CFG_Startup_Load() {
   const std::string& name = Settings.CFG_File_Name;
   if (!CFG_File_Name_Valid(name)) return;
   const std::string path = CFG_File_Full_Path();
-  if (!Key_File_Load(path)) return;
-  Read_CFG_Configuration();
-  Key_File_Discard();
+  Key_File_Class file;
+  if (!file.Load(path)) return;
+  Read_CFG_Configuration(file);
+  file.Discard();
   Injector_Limits_Follow_Type();
   Call_Hook(CFG_File_Hooks.Setup_Model_Controls);
-  if (!Key_File_Load(path)) return;
-  Read_CFG_Calibration();
-  Key_File_Discard();
+  if (!file.Load(path)) return;
+  Read_CFG_Calibration(file);
+  file.Discard();
 }
 
 void CFG_Data_Init() {

@@ -16,6 +16,8 @@
 
 #include "protocol/Request_State.h"
 
+class Key_File_Class;
+
 // A file name was set by a car number: the car file is saved automatically after a write.
 extern bool CFG_File_Named;
 // Car-file status of the page; cleared by every load.
@@ -59,8 +61,8 @@ struct CFG_File_Hooks_Class {
   std::function<void()> Setup_Model_Controls;   // after the program keys were read
   std::function<void()> Show_Configuration;     // after a load of the configuration group
   std::function<void()> Draw_Calibration;       // after a load of the curves
-  std::function<void()> RPM_Tab_Write_CFG;      // the RPM-dependence table's keys, into the open file
-  std::function<void()> RPM_Tab_Read_CFG;       // ... and from it
+  std::function<void(Key_File_Class&)> RPM_Tab_Write_CFG;   // the RPM-dependence table's keys, into the open file
+  std::function<void(Key_File_Class&)> RPM_Tab_Read_CFG;    // ... and from it
   std::function<void()> File_Chosen;            // a chosen file became the current one
   // The clock of the history copies; unset: the system's clock.
   std::function<std::time_t()> Clock;
@@ -81,14 +83,14 @@ bool Load_CFG_File();
 
 // Every configuration key in its order into the open key file, then the RPM-table keys
 // and the gas-diesel option keys; ERROR_ keys whose error bit is clear are deleted.
-void Write_CFG_Configuration();
+void Write_CFG_Configuration(Key_File_Class& file);
 // The program keys, every configuration key present, the car keys, the gas-diesel options
 // and the RPM-table keys from the open key file.
-void Read_CFG_Configuration();
+void Read_CFG_Configuration(Key_File_Class& file);
 // While not connected: the controller identification and work counters from the open file.
-void Read_CFG_Program();
+void Read_CFG_Program(Key_File_Class& file);
 // Car_ID (0xFFFF when missing) and the nine car and client texts present in the open file.
-void Read_CFG_Car();
+void Read_CFG_Car(Key_File_Class& file);
 // Empties the nine car and client texts (not Car_ID).
 void Clear_Car_Data();
 // Reads only the car keys of a file in the configuration folder; the car texts are emptied
@@ -97,10 +99,10 @@ bool Load_CFG_Car_Data(const std::string& file_name);
 
 // Curve keys: the slopes are recomputed and every curve's keys written into the open file;
 // the gas point keys are written anew at the end of the file.
-void Write_CFG_Calibration();
+void Write_CFG_Calibration(Key_File_Class& file);
 // Curve keys from the open file over the current curves. A file without all nine
 // "Petrol_Point_" keys gives the shown curves their defaults instead.
-void Read_CFG_Calibration();
+void Read_CFG_Calibration(Key_File_Class& file);
 
 // History copy of a saved file of folder F and name N:
 // F/History/N'/yyyy.mm/dd_hh.mm.cfg (N' the name without extension), replacing a copy of

@@ -215,11 +215,10 @@ void TForm_DTB::List_Files()
         TListItem* Row = ListView_DTB->Add_Item();
         Row->Caption = Strip_Extension(File);
         // A file that cannot be read keeps its row: the number still names the car.
-        const bool Read = Key_File_Load(Settings.CFG_File_Path + "/" + File);
+        Key_File_Class Car_File;
+        const bool Read = Car_File.Load(Settings.CFG_File_Path + "/" + File);
         for (int C = 1; C < DTB_Columns; ++C)
-            Row->SubItems.push_back(Read && Key_File_Find(DTB_Column_Table[C].File_Key) ? Key_Value : "");
-        if (Read)
-            Key_File_Discard();
+            Row->SubItems.push_back(Read && Car_File.Find(DTB_Column_Table[C].File_Key) ? Car_File.Value() : "");
         ListView_DTB->Update_Item(Row);
     }
     ListView_DTB->End_Update();

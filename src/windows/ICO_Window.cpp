@@ -246,7 +246,7 @@ std::array<std::string, 7> ICO_Keys(int n)
             "Form_ICO_Size_Dim_" + N};
 }
 
-void ICO_Settings_Save()
+void ICO_Settings_Save(Key_File_Class& File)
 {
     for (int n = 1; n <= ICO_Count; ++n) {
         if (!Is_Open(n))
@@ -255,26 +255,26 @@ void ICO_Settings_Save()
         const auto Keys = ICO_Keys(n);
         const int Values[6] = {F->Top(), F->Left(), F->Width(), F->Height(),
                                F->Panel_ICO_Dig->Font().Size(), F->Panel_ICO_Dim->Font().Size()};
-        Key_File_Set(Keys[0], "True", "");
+        File.Set(Keys[0], "True", "");
         for (int k = 0; k < 6; ++k)
-            Key_File_Set(Keys[k + 1], std::to_string(Values[k]), "");
+            File.Set(Keys[k + 1], std::to_string(Values[k]), "");
     }
 }
 
-void ICO_Settings_Load()
+void ICO_Settings_Load(Key_File_Class& File)
 {
     for (int n = 1; n <= ICO_Count; ++n) {
         const auto Keys = ICO_Keys(n);
-        if (!Key_File_Find_Bool(Keys[0]) || !Key_Bool_Value)
+        if (!File.Find_Bool(Keys[0]) || !File.Bool_Value())
             continue;
         ICO_State.ICO_Current = static_cast<uint8_t>(n);
         Create_ICO_Window(n);
         TForm_ICO* F = Window(n);
         if (!F)
             continue;
-        auto Read = [](const std::string& Key, auto&& Apply) {
-            if (Key_File_Find_Int(Key))
-                Apply(static_cast<int>(Key_Int_Value));
+        auto Read = [&File](const std::string& Key, auto&& Apply) {
+            if (File.Find_Int(Key))
+                Apply(static_cast<int>(File.Int_Value()));
         };
         Read(Keys[1], [F](int V) { F->Top(V); });
         Read(Keys[2], [F](int V) { F->Left(V); });
@@ -303,11 +303,12 @@ void ICO_Closed(int n)
     // Only a file that could be read is written back: a missing or unreadable one has no
     // keys of this window to lose, and must not be replaced by one holding nothing else.
     const std::string Path = Settings_File_Path();
-    if (!Key_File_Load(Path))
+    Key_File_Class File;
+    if (!File.Load(Path))
         return;
     for (const std::string& Key : ICO_Keys(n))
-        Key_File_Delete(Key);
-    Key_File_Save(Path);
+        File.Delete(Key);
+    File.Save(Path);
 }
 
 void ICO_Windows_Reset()

@@ -16,6 +16,7 @@
 #include "platform/ui/UI.h"
 
 class TForm_ICO;
+class Key_File_Class;
 
 // ---- limits ----
 constexpr int ICO_Count = 14;                 // windows 1..14
@@ -98,11 +99,11 @@ void ICO_Show_Values(const ICO_Texts& Live, bool Playback, const ICO_Texts& Read
 // The live value of every window, formatted as the window shows it (index 0 unused).
 ICO_Texts ICO_Live_Texts();
 // Into the open settings key file: the seven keys of every open window (value only).
-void ICO_Settings_Save();
+void ICO_Settings_Save(Key_File_Class& File);
 // From the open settings key file: every window whose flag key reads true is opened and
 // placed, sized and fitted as its keys say (sizes held to their minimum, fonts to 4..1000);
 // layout is on afterwards.
-void ICO_Settings_Load();
+void ICO_Settings_Load(Key_File_Class& File);
 // Window n was closed by the user: its flag goes and its seven keys are deleted from the
 // settings file, provided the file could be read; a file that cannot be read (or is
 // missing) is left as it is. A failed write keeps the old file and is reported.

@@ -43,19 +43,23 @@ protected:
         Put_File(Language_Dir + "/" + name + ".lng", bytes);
     }
     std::string Read_Settings() const { return Read_File(Settings_File_Path()); }
-    // The value and comment of one key of the settings file as it now stands.
-    bool File_Key(const std::string& key, std::string& value, std::string& comment)
+    // The value, comment and entry number of one key of the settings file as it now stands.
+    bool File_Key(const std::string& key, std::string& value, std::string& comment,
+                  int32_t* index = nullptr)
     {
-        if (!Key_File_Find_In_File(Settings_File_Path(), key)) return false;
-        value = Key_Value;
-        comment = Key_Comment;
+        Key_File_Class file;
+        if (!file.Load(Settings_File_Path()) || !file.Find(key)) return false;
+        value = file.Value();
+        comment = file.Comment();
+        if (index) *index = file.Index();
         return true;
     }
     void Run_Save_Sequence()
     {
-        Settings_Save_Begin();
-        Settings_Save();
-        Settings_Save_End();
+        Key_File_Class file;
+        Settings_Save_Begin(file);
+        Settings_Save(file);
+        Settings_Save_End(file);
     }
 
     Test_Folder Folder{"settings"};
@@ -194,7 +198,6 @@ TEST_F(Settings_Test, FileWithEveryKey)
     EXPECT_FALSE(s.OSC_Negativ_Degree);
     EXPECT_EQ(s.OSC_Degree_Volt_Pos, 3);
     EXPECT_EQ(RPM_Idle_Run_Default, 750);
-    EXPECT_FALSE(Key_File_Is_Open);
 }
 
 TEST_F(Settings_Test, UnreadableValuesKeepTheFieldAndRangesAreChecked)
@@ -279,8 +282,8 @@ TEST_F(Settings_Test, CreateRunsTheWindowSideInOrder)
     Settings_Hooks.About_Apply = [&] {
         calls.push_back("About_Apply:" + Settings.Name_Block_PIC_1);
     };
-    Settings_Hooks.ICO_Load = [&] {
-        calls.push_back(Key_File_Is_Open ? "ICO_Load:open" : "ICO_Load:closed");
+    Settings_Hooks.ICO_Load = [&](Key_File_Class& file) {
+        calls.push_back(file.Is_Open() ? "ICO_Load:open" : "ICO_Load:closed");
     };
     Use_Program_Name("KardunGD");
     Write_Settings("Port_Name ttyS1\r\n");
@@ -295,7 +298,7 @@ TEST_F(Settings_Test, SaveWritesEveryKeyAndKeepsHandWrittenKeys)
     Write_Settings("[Section]\r\nmy_own_key 12 {mine}\r\nFirm_Site shop.example\r\n");
     Configuration.RPM_Idle_Run = 720;
     std::vector<std::string> calls;
-    Settings_Hooks.ICO_Save = [&] { calls.push_back(Key_File_Is_Open ? "open" : "closed"); };
+    Settings_Hooks.ICO_Save = [&](Key_File_Class& file) { calls.push_back(file.Is_Open() ? "open" : "closed"); };
     Settings_Hooks.Load_Button_Enable = [&](bool on) { calls.push_back(on ? "load on" : "load off"); };
     Settings_Create();
     Settings.Reply_Delay = 75;
@@ -321,9 +324,10 @@ TEST_F(Settings_Test, SaveWritesEveryKeyAndKeepsHandWrittenKeys)
         "RPM_Change_Time", "CFG_RPM_Idle_Run"};
     int32_t last_index = -1;
     for (const char* key : keys) {
-        ASSERT_TRUE(File_Key(key, value, comment)) << key;
-        EXPECT_GT(Key_Index, last_index) << key << " out of order";
-        last_index = Key_Index;
+        int32_t index = -1;
+        ASSERT_TRUE(File_Key(key, value, comment, &index)) << key;
+        EXPECT_GT(index, last_index) << key << " out of order";
+        last_index = index;
     }
     ASSERT_TRUE(File_Key("Reply_Delay", value, comment));
     EXPECT_EQ(value, "75");
@@ -393,13 +397,14 @@ TEST_F(Settings_Test, FailedSaveKeepsTheOldFileAndTheLanguage)
         errno = EIO;
         return -1;
     });
-    Settings_Save_Begin();
-    Settings_Save();
-    EXPECT_FALSE(Settings_Save_End());
+    Key_File_Class file;
+    Settings_Save_Begin(file);
+    Settings_Save(file);
+    EXPECT_FALSE(Settings_Save_End(file));
     EXPECT_EQ(Settings.Language, "Deutsch");
     EXPECT_EQ(Read_Settings(), "Reply_Delay 90 {old}\r\n");
     EXPECT_EQ(Reports.size(), 1u);
-    EXPECT_FALSE(Key_File_Is_Open);
+    EXPECT_FALSE(file.Is_Open());
     EXPECT_TRUE(Language_Keys.empty());
 }
 
@@ -416,9 +421,10 @@ TEST_F(Settings_Test, SettingsFileThatCannotBeReadSurvivesStartAndShutdown)
     Settings_Create();
     EXPECT_FALSE(Settings_File_Readable);
     EXPECT_EQ(Settings.Reply_Delay, 60);
-    Settings_Save_Begin();
-    Settings_Save();
-    EXPECT_FALSE(Settings_Save_End());
+    Key_File_Class file;
+    Settings_Save_Begin(file);
+    Settings_Save(file);
+    EXPECT_FALSE(Settings_Save_End(file));
     EXPECT_FALSE(Settings_File_Readable);
     EXPECT_FALSE(load_button);
     sys::Reset_File_Hooks();

@@ -42,12 +42,13 @@ protected:
     std::vector<std::string> File_Cells(const rpm_tab::Texts& Shape) const
     {
         std::vector<std::string> Cells;
-        EXPECT_TRUE(Key_File_Load(File()));
+        Key_File_Class Car_File;
+        EXPECT_TRUE(Car_File.Load(File()));
         for (int C = 0; C < Shape.Cols; ++C)
             for (int R = 0; R < Shape.Rows; ++R)
-                Cells.push_back(Key_File_Find("Cell_" + std::to_string(C) + "_" + std::to_string(R)) ? Key_Value
-                                                                                                    : "");
-        Key_File_Discard();
+                Cells.push_back(Car_File.Find("Cell_" + std::to_string(C) + "_" + std::to_string(R))
+                                    ? Car_File.Value()
+                                    : "");
         return Cells;
     }
     // Serves a request (or none) and lets the main poll run Polls live reads after it.

@@ -107,12 +107,11 @@ TEST_F(Car_Number_E2E, ATypedNumberWritesNoFileUntilTheControllerHoldsIt)
     ASSERT_TRUE(Pump_Until([&] { return Request_Code == 0 && Polls_After(Letter_List) >= 2; }, 30000));
     EXPECT_EQ(Emu.Car_Number(), (emu::Bytes{'A', 'B', '1', '2', '3', '4', 'C', 'D'}));
     EXPECT_TRUE(Folder->Read("Config/A.cfg") == Client_A) << "client A's file was written over";
-    ASSERT_TRUE(Key_File_Load(Config + "/AB1234CD.cfg"));
-    const bool Has_ID = Key_File_Find_Int("Car_ID");
-    Key_File_Discard();
-    ASSERT_TRUE(Has_ID);
+    Key_File_Class Car_File;
+    ASSERT_TRUE(Car_File.Load(Config + "/AB1234CD.cfg"));
+    ASSERT_TRUE(Car_File.Find_Int("Car_ID"));
     const auto Pair = Emu.Config_Pair('A');
-    EXPECT_EQ(Key_Int_Value, Pair[1] * 256 + Pair[0]);
+    EXPECT_EQ(Car_File.Int_Value(), Pair[1] * 256 + Pair[0]);
 }
 
 }  // namespace

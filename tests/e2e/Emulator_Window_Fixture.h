@@ -87,11 +87,8 @@ protected:
     // The key file's integer under Key, -1 when the file or the key is missing.
     static int Key_In(const std::string& Path, const std::string& Key)
     {
-        if (!Key_File_Load(Path))
-            return -1;
-        const int Value = Key_File_Find_Int(Key) ? Key_Int_Value : -1;
-        Key_File_Discard();
-        return Value;
+        Key_File_Class File;
+        return File.Load(Path) && File.Find_Int(Key) ? File.Int_Value() : -1;
     }
     // How many frames of Command the emulator has answered.
     size_t Answered_Of(uint8_t Command) const

@@ -200,17 +200,15 @@ TEST_F(RPM_Tab_E2E, CellsSentAtOnceKeepTheCarFileAndTheControllerAgreeing)
     Emu.Set_Config_Pair('A', Car_ID & 0xFF, Car_ID >> 8);
     // The file's Car_ID and the cells it holds.
     auto File_Car_ID = [&] {
-        EXPECT_TRUE(Key_File_Load(Folder->File("Config/AB123.cfg")));
-        const int32_t ID = Key_File_Find_Int("Car_ID") ? Key_Int_Value : -1;
-        Key_File_Discard();
-        return ID;
+        Key_File_Class Car_File;
+        EXPECT_TRUE(Car_File.Load(Folder->File("Config/AB123.cfg")));
+        return Car_File.Find_Int("Car_ID") ? Car_File.Int_Value() : -1;
     };
     auto File_Cell = [&](int Col, int Row) {
-        EXPECT_TRUE(Key_File_Load(Folder->File("Config/AB123.cfg")));
+        Key_File_Class Car_File;
+        EXPECT_TRUE(Car_File.Load(Folder->File("Config/AB123.cfg")));
         const std::string Key = "Cell_" + std::to_string(Col) + "_" + std::to_string(Row);
-        const std::string Text = Key_File_Find(Key) ? Key_Value : "";
-        Key_File_Discard();
-        return Text;
+        return Car_File.Find(Key) ? Car_File.Value() : std::string();
     };
     Form_MSG->Stored = {};
     Serve(Request_Read_All, Chunk_Read);

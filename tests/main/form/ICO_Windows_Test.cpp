@@ -32,7 +32,8 @@ protected:
     // A number the settings file holds (-1 when it holds none).
     static int In_File(const std::string& Key)
     {
-        return Key_File_Find_In_File(Settings_File_Path(), Key) ? std::stoi(Key_Value) : -1;
+        std::string Value;
+        return Key_File_Find_In_File(Settings_File_Path(), Key, &Value) ? std::stoi(Value) : -1;
     }
 };
 

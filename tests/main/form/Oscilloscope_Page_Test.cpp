@@ -280,8 +280,9 @@ TEST_F(Oscilloscope_Page, TheSplitAndTimeBaseControlsKeepToTheirRangesAndTheSett
     W->Destroy();
     for (const auto& [Key, Value] : {std::pair{"OSC_Degree_Volt_Pos", "1"}, {"OSC_Step_Grid", "2"},
                                       {"OSC_Max_Bar", "210"}, {"OSC_View_DegGas", "True"}}) {
-        ASSERT_TRUE(Key_File_Find_In_File(Folder->File("KardunGD.ini"), Key)) << Key;
-        EXPECT_EQ(Key_Value, Value) << Key;
+        std::string In_File;
+        ASSERT_TRUE(Key_File_Find_In_File(Folder->File("KardunGD.ini"), Key, &In_File)) << Key;
+        EXPECT_EQ(In_File, Value) << Key;
     }
 }
 

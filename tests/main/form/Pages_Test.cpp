@@ -35,9 +35,10 @@ TEST_F(Pages, SaveLoadAndDefault)
     Main()->Open_ICO_Window(4);
     Main()->CheckBox_Transmit_Now->Checked(true);
     Main()->Button_INI_Save->Click();
+    std::string Value;
     for (const std::string& Key : std::vector<std::string>{"OSC_Step_Grid", ICO_Keys(4)[0], "Transmit_Now"})
-        EXPECT_TRUE(Key_File_Find_In_File(Settings_File_Path(), Key)) << Key;
-    EXPECT_EQ(Upper_Case(Key_Value), "TRUE");
+        EXPECT_TRUE(Key_File_Find_In_File(Settings_File_Path(), Key, &Value)) << Key;
+    EXPECT_EQ(Upper_Case(Value), "TRUE");
     Settings.Transmit_Now = false;
     Main()->Button_INI_Load->Click();
     EXPECT_TRUE(Main()->CheckBox_Transmit_Now->Checked() && Settings.Transmit_Now);

@@ -447,16 +447,17 @@ TEST_F(RPM_Tab, AFileKeepsTheTableAtItsSize)
         const rpm_tab::Texts Written = F->RPM_Tab_Texts();
         const std::string File = Folder->File("table.cfg");
         std::filesystem::remove(File);
-        Key_File_Open(File);
-        F->RPM_Tab_Write_CFG();
-        if (R.Rows % 2) Key_File_Set("Rows_Number", std::to_string(R.Rows), "");
-        if (*R.Key) Key_File_Set(R.Key, R.Value, "");
-        ASSERT_TRUE(Key_File_Save(File));
+        Key_File_Class Table_File;
+        Table_File.Open(File);
+        F->RPM_Tab_Write_CFG(Table_File);
+        if (R.Rows % 2) Table_File.Set("Rows_Number", std::to_string(R.Rows), "");
+        if (*R.Key) Table_File.Set(R.Key, R.Value, "");
+        ASSERT_TRUE(Table_File.Save(File));
         F->RPM_Tab_Default();
         Form_MSG->Pending = false;
-        ASSERT_TRUE(Key_File_Load(File));
-        F->RPM_Tab_Read_CFG();
-        Key_File_Discard();
+        ASSERT_TRUE(Table_File.Load(File));
+        F->RPM_Tab_Read_CFG(Table_File);
+        Table_File.Discard();
         if (R.Kept) {
             EXPECT_EQ(F->RPM_Tab_Texts(), Written);
             EXPECT_FALSE(Form_MSG->Pending);
