@@ -104,7 +104,7 @@ std::string Temperature_Table_Trouble() {
   std::string trouble = trouble_of.english, temperature;
   Language_Text_Menu(trouble_of.key, trouble);
   Language_Text_Menu("Error_Temperature", temperature);
-  return Temperature_File_Name + " " + trouble + " " + temperature;
+  return Program_Paths().Temperature_File_Name + " " + trouble + " " + temperature;
 }
 
 namespace {
@@ -392,7 +392,9 @@ std::string PWM_Freq_Text() {
 
 // ---- temperature ----
 
-std::string Temperature_File_Path() { return Program_File_Path(Temperature_File_Name); }
+std::string Temperature_File_Path() {
+  return Program_File_Path(Program_Paths().Temperature_File_Name);
+}
 
 int32_t Raw_To_Temperature(int32_t high, int32_t low) {
   const std::vector<int16_t>* loaded = Load_Temperature_Table();

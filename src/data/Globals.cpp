@@ -4,13 +4,8 @@
 
 #include <filesystem>
 #include <system_error>
+#include <utility>
 
-std::string Program_Dir;
-std::string Exe_Name;
-std::string Help_Dir;
-std::string Language_Dir;
-std::string Settings_File_Name;
-std::string Temperature_File_Name;
 std::string Program_Name_Text;
 
 bool Port_Open = false;
@@ -27,32 +22,38 @@ int32_t RPM_Idle_Run_Default = 600;
 bool CFG_Loaded_For_Write = false;
 bool DS_Correction_Parked = false;
 
+namespace {
+
+Program_Paths_Class Paths;
+
+}  // namespace
+
+const Program_Paths_Class& Program_Paths() { return Paths; }
+
+void Program_Paths_Set(Program_Paths_Class paths) { Paths = std::move(paths); }
+
 void Globals_Set_Paths(const std::string& program_file)
 {
     std::error_code error;
     const std::filesystem::path current = std::filesystem::current_path(error);
-    Program_Dir = error ? std::string(".") : current.string();
+    Program_Paths_Class paths;
+    paths.Program_Dir = error ? std::string(".") : current.string();
     const auto parts = Split_Path(program_file);
-    const std::string file = parts ? parts->File_Name : program_file;
-    Exe_Name = Strip_Extension(file);
-    if (Exe_Name.empty()) Exe_Name = Built_In_Exe_Name;
-    Help_Dir = Program_Dir + "/Help";
-    Language_Dir = Program_Dir + "/Language";
-    Settings_File_Name = Exe_Name + ".ini";
-    Temperature_File_Name = Exe_Name + ".dat";
+    paths.Exe_Name = Strip_Extension(parts ? parts->File_Name : program_file);
+    if (paths.Exe_Name.empty()) paths.Exe_Name = Built_In_Exe_Name;
+    paths.Help_Dir = paths.Program_Dir + "/Help";
+    paths.Language_Dir = paths.Program_Dir + "/Language";
+    paths.Settings_File_Name = paths.Exe_Name + ".ini";
+    paths.Temperature_File_Name = paths.Exe_Name + ".dat";
+    Paths = std::move(paths);
     Program_Name_Text.clear();
 }
 
-std::string Program_File_Path(const std::string& name) { return Program_Dir + "/" + name; }
+std::string Program_File_Path(const std::string& name) { return Paths.Program_Dir + "/" + name; }
 
 void Globals_Reset()
 {
-    Program_Dir.clear();
-    Exe_Name.clear();
-    Help_Dir.clear();
-    Language_Dir.clear();
-    Settings_File_Name.clear();
-    Temperature_File_Name.clear();
+    Paths = Program_Paths_Class{};
     Program_Name_Text.clear();
     Port_Open = false;
     Connected = false;

@@ -74,9 +74,9 @@ std::string Font_Charset_Key(const std::string& language) { return language + "_
 
 }  // namespace
 
-std::string Settings_File_Path() { return Program_File_Path(Settings_File_Name); }
+std::string Settings_File_Path() { return Program_File_Path(Program_Paths().Settings_File_Name); }
 
-bool Settings_Own_Branding() { return Same_Text(Exe_Name, Built_In_Exe_Name); }
+bool Settings_Own_Branding() { return Same_Text(Program_Paths().Exe_Name, Built_In_Exe_Name); }
 
 void Settings_Create()
 {
@@ -103,10 +103,10 @@ void Settings_Default()
     s.Reply_Delay = d.Reply_Delay;
     s.Delay_Compensation = d.Delay_Compensation;
     s.Save_Load_Data = d.Save_Load_Data;
-    s.CFG_File_Path = Program_Dir + "/Config";
-    s.CFG_File_Name = Exe_Name + ".cfg";
-    s.OSC_File_Path = Program_Dir + "/Oscilloscope";
-    s.OSC_File_Name = Exe_Name + ".osc";
+    s.CFG_File_Path = Program_Paths().Program_Dir + "/Config";
+    s.CFG_File_Name = Program_Paths().Exe_Name + ".cfg";
+    s.OSC_File_Path = Program_Paths().Program_Dir + "/Oscilloscope";
+    s.OSC_File_Name = Program_Paths().Exe_Name + ".osc";
     s.Position_Top = d.Position_Top;
     s.Position_Left = d.Position_Left;
     s.Full_Screen = d.Full_Screen;

@@ -70,7 +70,8 @@ void Language_Load_File()
     Load_Depth = 1;
     if (Settings.Language == English) return;
     std::string bytes;
-    if (!Read_Text_File(Language_Dir + "/" + Settings.Language + ".lng", bytes)) return;
+    const std::string path = Program_Paths().Language_Dir + "/" + Settings.Language + ".lng";
+    if (!Read_Text_File(path, bytes)) return;
     const std::vector<std::string> lines = Split_Text_Lines(bytes);
     // The first line is never read.
     for (std::size_t i = 1; i < lines.size(); ++i) Parse_Line(lines[i]);
@@ -171,7 +172,7 @@ std::vector<std::string> Language_File_Names()
 {
     std::vector<std::string> names;
     std::error_code error;
-    std::filesystem::directory_iterator entry(Language_Dir, error);
+    std::filesystem::directory_iterator entry(Program_Paths().Language_Dir, error);
     if (error) return names;
     for (; entry != std::filesystem::directory_iterator(); entry.increment(error)) {
         if (error) break;

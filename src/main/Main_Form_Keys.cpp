@@ -168,7 +168,7 @@ bool TForm_KardunGAS::User_Edit_Focused() const
 
 bool TForm_KardunGAS::Help_Open()
 {
-    const std::string Path = Help_Dir + "/F" +
+    const std::string Path = Program_Paths().Help_Dir + "/F" +
                              std::to_string(PageControl_KardunGAS->ActivePageIndex() + 1) + "_" +
                              Settings.Language.substr(0, Help_Language_Letters) + ".pdf";
     return sys::File_Exists(Path) && sys::Shell_Open(Path);

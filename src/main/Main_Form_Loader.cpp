@@ -22,7 +22,7 @@ namespace {
 bool Save_Loader_Configuration(const std::string& Name)
 {
     if (!sys::Folder_Exists(Settings.CFG_File_Path)) {
-        Settings.CFG_File_Path = Program_Dir + "/Config";
+        Settings.CFG_File_Path = Program_Paths().Program_Dir + "/Config";
         if (!sys::Create_Folders(Settings.CFG_File_Path))
             return false;
     }

@@ -129,7 +129,7 @@ void TForm_KardunGAS::Memo_ERR_HistoryClick(TObject* Sender)
 
 void TForm_KardunGAS::Button_About_HelpClick(TObject* Sender)
 {
-    Open_Chosen_File(this, Help_Dir, Help_Filter);
+    Open_Chosen_File(this, Program_Paths().Help_Dir, Help_Filter);
 }
 
 void TForm_KardunGAS::Button_About_DiagramClick(TObject* Sender)
@@ -137,7 +137,7 @@ void TForm_KardunGAS::Button_About_DiagramClick(TObject* Sender)
     // A program name that could climb out of the language folder names no diagram.
     const std::string& Program = Configuration.Program_Name;
     if (CFG_File_Name_Valid(Program)) {
-        const std::string Base = Language_Dir + "/" + Program;
+        const std::string Base = Program_Paths().Language_Dir + "/" + Program;
         for (const std::string& Suffix :
              {"_" + Settings.Language.substr(0, Diagram_Language_Chars),
               std::string(Diagram_English_Suffix)}) {
@@ -148,7 +148,7 @@ void TForm_KardunGAS::Button_About_DiagramClick(TObject* Sender)
             }
         }
     }
-    Open_Chosen_File(this, Language_Dir, Diagram_Filter);
+    Open_Chosen_File(this, Program_Paths().Language_Dir, Diagram_Filter);
 }
 
 void TForm_KardunGAS::Edit_About_VerClick(TObject* Sender)

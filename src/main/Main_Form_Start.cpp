@@ -253,7 +253,7 @@ void TForm_KardunGAS::FormDestroy(TObject* Sender)
     if (WindowState() == TWindow_State::Normal)
         Normal_Place(Settings.Position_Left, Settings.Position_Top);
     // A window that was never set up (no settings file named) has nothing to save.
-    if (Settings_File_Name.empty())
+    if (Program_Paths().Settings_File_Name.empty())
         return;
     // The message window's deferred showing would come after the program ended: a failed
     // save is shown in a box now, and goes to standard error as well.

@@ -60,8 +60,8 @@ void Start_Up()
     // Dialog captions and port error texts in the user's language from here on.
     sys::Bind_Catalogues(Catalogue_Folder);
     // A program file under another name may bring its own icon.
-    if (!Same_Text(Exe_Name, Built_In_Exe_Name)) {
-        const std::string Icon_Path = Program_File_Path(Exe_Name + ".ico");
+    if (!Same_Text(Program_Paths().Exe_Name, Built_In_Exe_Name)) {
+        const std::string Icon_Path = Program_File_Path(Program_Paths().Exe_Name + ".ico");
         TIcon Icon;
         if (sys::File_Exists(Icon_Path) && Icon.LoadFromFile(Icon_Path)) {
             if (Application)

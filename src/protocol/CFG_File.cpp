@@ -223,7 +223,7 @@ CFG_Page Page() { return Ask_Hook(CFG_File_Hooks.Page_Shown, CFG_Page::Other); }
 bool Folder_Ready() {
   Settings_Class& s = Settings;
   if (s.CFG_File_Path.empty() || !sys::Folder_Exists(s.CFG_File_Path)) {
-    s.CFG_File_Path = Program_Dir + Config_Folder;
+    s.CFG_File_Path = Program_Paths().Program_Dir + Config_Folder;
     if (!sys::Create_Folders(s.CFG_File_Path)) {
       Show_Text(Message_Type::Text, s.CFG_File_Path + ": " + Language_Text("Error_Folder_not_exist"));
       return false;

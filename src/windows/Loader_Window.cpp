@@ -411,7 +411,7 @@ void TForm_Loader::Button_Loader_BrowseClick(TObject* Sender)
     OpenDialog_Loader->Title(Dialog_Title);
     OpenDialog_Loader->Filter(Dialog_Filter);
     OpenDialog_Loader->DefaultExt("hex");
-    OpenDialog_Loader->InitialDir(Program_Dir + "/HEX");
+    OpenDialog_Loader->InitialDir(Program_Paths().Program_Dir + "/HEX");
     if (!OpenDialog_Loader->Execute())
         return;
     const std::string File = OpenDialog_Loader->FileName();

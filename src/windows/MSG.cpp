@@ -224,7 +224,7 @@ std::string TForm_MSG::Message_Text(const MSG_Message& Message) const
         return T("MSG_OLD_Version") + " <<KardunGAS>>. " + T("MSG_New_Version") + " " +
                "3.02; 2.54; x.44 " + T("MSG_New_Version_NoLoader");
     case Temperature_Missing:
-        return Temperature_File_Name + " " + T("Error_File_not_found") + " " +
+        return Program_Paths().Temperature_File_Name + " " + T("Error_File_not_found") + " " +
                T("Error_Temperature");
     case Text:
         return Message.Text;

@@ -302,8 +302,7 @@ protected:
   void SetUp() override {
     Conversions_Test::SetUp();
     ASSERT_TRUE(Folder.Made());
-    Program_Dir = Folder.Path();
-    Temperature_File_Name = "KardunGD.dat";
+    Program_Paths_Set({.Program_Dir = Folder.Path(), .Temperature_File_Name = "KardunGD.dat"});
     Temperature_Hooks.Report = [this](const std::string& m) { Reports.push_back(m); };
     Temperature_Hooks.Show_Displays = [this](bool v) { Displays.push_back(v); };
   }

@@ -25,22 +25,23 @@ protected:
         Dir = Folder.Path();
         Reset_All_State();
         Key_File_Set_Report_Hook([this](const std::string& text) { Reports.push_back(text); });
-        Program_Dir = Dir;
+        Program_Paths_Set({.Program_Dir = Dir, .Language_Dir = Dir + "/Language"});
         Use_Program_Name("Service");
-        Language_Dir = Dir + "/Language";
-        std::filesystem::create_directory(Language_Dir);
+        std::filesystem::create_directory(Program_Paths().Language_Dir);
         Configuration.RPM_Idle_Run = 0;
     }
     void TearDown() override { Reset_All_State(); }
     void Use_Program_Name(const std::string& name)
     {
-        Exe_Name = name;
-        Settings_File_Name = name + ".ini";
+        Program_Paths_Class paths = Program_Paths();
+        paths.Exe_Name = name;
+        paths.Settings_File_Name = name + ".ini";
+        Program_Paths_Set(paths);
     }
     void Write_Settings(const std::string& bytes) const { Put_File(Settings_File_Path(), bytes); }
     void Write_Language(const std::string& name, const std::string& bytes) const
     {
-        Put_File(Language_Dir + "/" + name + ".lng", bytes);
+        Put_File(Program_Paths().Language_Dir + "/" + name + ".lng", bytes);
     }
     std::string Read_Settings() const { return Read_File(Settings_File_Path()); }
     // The value, comment and entry number of one key of the settings file as it now stands.

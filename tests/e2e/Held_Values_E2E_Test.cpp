@@ -214,7 +214,7 @@ TEST_F(Held_Values_E2E, AWriteRefusedWithoutTheTemperatureTableIsNamedAndCallsNo
         EXPECT_EQ(Controller_RPM(), Start_RPM);
         ASSERT_TRUE(Form_MSG->Visible());
         EXPECT_TRUE(Message_Names("Error_Data_Transmitt")) << Form_MSG->Shown.Text;
-        EXPECT_TRUE(Message_Says(Temperature_File_Name)) << Form_MSG->Shown.Text;
+        EXPECT_TRUE(Message_Says(Program_Paths().Temperature_File_Name)) << Form_MSG->Shown.Text;
     }
 
     // Saved as another car's file, Transmit would write that car number: refused, the

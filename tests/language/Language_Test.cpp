@@ -23,14 +23,13 @@ protected:
         ASSERT_TRUE(Folder.Made());
         Dir = Folder.Path();
         Reset_All_State();
-        Program_Dir = Dir;
-        Language_Dir = Dir + "/Language";
-        std::filesystem::create_directory(Language_Dir);
+        Program_Paths_Set({.Program_Dir = Dir, .Language_Dir = Dir + "/Language"});
+        std::filesystem::create_directory(Program_Paths().Language_Dir);
     }
     void TearDown() override { Reset_All_State(); }
     void Write_Language(const std::string& file_name, const std::string& bytes) const
     {
-        Put_File(Language_Dir + "/" + file_name, bytes);
+        Put_File(Program_Paths().Language_Dir + "/" + file_name, bytes);
     }
     Test_Folder Folder{"language"};
     std::string Dir;
@@ -199,7 +198,7 @@ TEST_F(Language_Test, LanguageListTakesBaseNamesUpToNineteenFiles)
     EXPECT_EQ(std::set<std::string>(list.begin(), list.end()).size(), 20u);
 
     // A second fill starts again from an empty list.
-    std::filesystem::remove_all(Language_Dir);
+    std::filesystem::remove_all(Program_Paths().Language_Dir);
     Language_List_Fill();
     EXPECT_EQ(Language_List(), (std::vector<std::string>{"English"}));
 }

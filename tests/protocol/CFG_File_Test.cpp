@@ -52,7 +52,7 @@ class CFG_File_Test : public Protocol_Fixture {
     Ident_Reset();
     Error_Word = 0;
     Connected = false;
-    Program_Dir = Folder.Path();
+    Program_Paths_Set({.Program_Dir = Folder.Path()});
     Settings.CFG_File_Path = Folder / "Config";
     Settings.CFG_File_Name = CFG_No_File;
     Configuration_Create();
@@ -422,7 +422,7 @@ TEST_F(CFG_File_Test, WithoutSaveLoadDataThePageDecidesTheGroups) {
 
 TEST_F(CFG_File_Test, AFolderThatCannotBeMadeIsReportedAndNothingWritten) {
   Put_File(Folder / "plain", "a file where the program folder should be");
-  Program_Dir = Folder / "plain";
+  Program_Paths_Set({.Program_Dir = Folder / "plain"});
   Settings.CFG_File_Path = Folder / "missing";
   EXPECT_FALSE(Save_As_Car());
   ASSERT_EQ(Messages.size(), 1u);

@@ -27,8 +27,7 @@ protected:
     Reset_All_State();
     Configuration_Create();
     ASSERT_TRUE(Folder.Made());
-    Program_Dir = Folder.Path();
-    Temperature_File_Name = "KardunGD.dat";
+    Program_Paths_Set({.Program_Dir = Folder.Path(), .Temperature_File_Name = "KardunGD.dat"});
     // Table: record i holds i tenths of a degree.
     std::ofstream f(Temperature_File_Path(), std::ios::binary);
     for (int i = 0; i < 1024; ++i) {

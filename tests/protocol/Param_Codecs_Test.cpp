@@ -53,8 +53,7 @@ protected:
     {
         Protocol_Emulator_Fixture::SetUp();
         Param_Codecs_Init();
-        Program_Dir = KARDUN_RESOURCE_DIR;
-        Temperature_File_Name = "KardunGD.dat";
+        Program_Paths_Set({.Program_Dir = KARDUN_RESOURCE_DIR, .Temperature_File_Name = "KardunGD.dat"});
         Program_Version_Code = 206;   // no VAC input until an identification says otherwise
         Injector_List_Init();
         CFG_Codec_Hooks.Infl_Limits_Show = [this](Infl_Factor, int32_t, int32_t lo, int32_t hi) { range = {lo, hi}; };
@@ -341,7 +340,7 @@ TEST_F(Param_Codecs_Test, Connecting_Reads_The_Service_Timer_And_A_Short_Block_R
 
 TEST_F(Param_Codecs_Test, Without_The_Temperature_Table_Nothing_Of_A_Write_Reaches_The_Wire)
 {
-    Program_Dir = "/nonexistent";
+    Program_Paths_Set({.Program_Dir = "/nonexistent", .Temperature_File_Name = "KardunGD.dat"});
     Connect();
     Configuration = Off_Default();
     auto sent = Serve(2);

@@ -232,7 +232,7 @@ TEST_F(MSG_Window, AMessageArrivingOnScreenWaitsAndDoesNotChangeHowTheVisibleOne
 
 TEST_F(MSG_Window, TextsOfTheTypesThatComposeThem)
 {
-    Temperature_File_Name = "KardunGD.dat";
+    Program_Paths_Set({.Temperature_File_Name = "KardunGD.dat"});
     MSG_Message M;
     M.Type = 3;
     EXPECT_EQ(W->Message_Text(M).rfind("KardunGD.dat ", 0), 0u);

@@ -569,8 +569,8 @@ TEST_F(Main_Window, AProgramFileUnderAnotherNameBringsItsIconAndItsOwnBranding)
 {
     Program_File = "/opt/tools/Service.exe";
     Create();
-    EXPECT_EQ(Exe_Name, "Service");
-    EXPECT_EQ(Settings_File_Name, "Service.ini");
+    EXPECT_EQ(Program_Paths().Exe_Name, "Service");
+    EXPECT_EQ(Program_Paths().Settings_File_Name, "Service.ini");
     // No branding keys in the file: both About boxes stay hidden.
     EXPECT_FALSE(Main()->GroupBox_About_KardunAddress->Visible());
     EXPECT_FALSE(Main()->GroupBox_About_Technic->Visible());

@@ -25,7 +25,7 @@ protected:
         Opened.clear();
         sys::Set_Shell_Open_Hook(Record_Open);
         Create();
-        std::filesystem::create_directories(Language_Dir);
+        std::filesystem::create_directories(Program_Paths().Language_Dir);
     }
     void TearDown() override { sys::Set_Shell_Open_Hook(nullptr), Main_Window_Fixture::TearDown(); }
 };
@@ -81,7 +81,7 @@ TEST_F(Pages, FontAndLanguageChange)
     ui::Answer_Next_Dialog(Chosen);
     Main()->Button_Setup_Font->Click();
     EXPECT_EQ(Main()->Label_Full_Screen->Font().Name() + std::to_string(Settings.Font_Charset), "DejaVu Serif204");
-    Put_File(Language_Dir + "/Testish.lng", "-\r\nMemo_ERR_OK No faults\r\nYW_Petrol_Valve_OFF Valve off\r\n");
+    Put_File(Program_Paths().Language_Dir + "/Testish.lng", "-\r\nMemo_ERR_OK No faults\r\nYW_Petrol_Valve_OFF Valve off\r\n");
     Main()->ComboBox_Language->Items().Add("Testish");
     Main()->ComboBox_Language->Text("Testish");
     Main()->ComboBox_LanguageChange(nullptr);
@@ -97,14 +97,14 @@ TEST_F(Pages, DiagramInTheLanguageThenEnglishThenTheDialogAndHelp)
     Settings.Language = "German";
     for (const auto& [Program, Files, Expected] : Rows) {
         for (const std::string& F : Files)
-            Put_File(Language_Dir + "/" + F, "jpg");
+            Put_File(Program_Paths().Language_Dir + "/" + F, "jpg");
         Configuration.Program_Name = Program;
         if (Expected.empty())
             ui::Answer_Next_File_Dialog("/c.jpg");   // an unasked dialog fails the test
         Main()->Button_About_Diagram->Click();
-        EXPECT_EQ(Opened.back(), Expected.empty() ? "/c.jpg" : Language_Dir + "/" + Expected) << Program;
+        EXPECT_EQ(Opened.back(), Expected.empty() ? "/c.jpg" : Program_Paths().Language_Dir + "/" + Expected) << Program;
         for (const std::string& F : Files)
-            std::filesystem::remove(Language_Dir + "/" + F);
+            std::filesystem::remove(Program_Paths().Language_Dir + "/" + F);
     }
     ui::Answer_Next_File_Dialog("");
     Main()->Button_About_Help->Click();
