@@ -150,13 +150,14 @@ bool Key_File_Class::Read(const std::string& file_name, int fixed_width)
 {
     std::string bytes;
     std::string error;
-    Unread_File_.clear();
+    // An object used before holds nothing of its last file, whether this one reads or not:
+    // a later Save must not write that file's entries under this file's name.
+    Discard();
     Read_Result_ = sys::Read_Whole_File(file_name, bytes, &error);
     if (Read_Result_ != sys::Read_Result::Read) {
         if (Read_Result_ == sys::Read_Result::Unreadable) Key_File_Report(error);
         return false;
     }
-    Clear_Lists();
     Open_ = true;
     for (const std::string& line : Split_Text_Lines(bytes)) Parse_Line(line, fixed_width);
     return true;

@@ -30,9 +30,9 @@ constexpr std::size_t Key_File_Key_Width = 29;
 class Key_File_Class {
 public:
     // ---- opening and closing ----
-    // False when the file does not exist or cannot be read (the object stays closed;
-    // Read_Result tells which, and a file that is there but cannot be read is reported);
-    // else the lists are filled by the line parser and true is returned.
+    // Drops whatever the object held. False when the file does not exist or cannot be read
+    // (the object is closed; Read_Result tells which, and a file that is there but cannot be
+    // read is reported); else the lists are filled by the line parser and true is returned.
     bool Load(const std::string& file_name);
     // As Load, but each value is the first `width` characters of the text after the key
     // (trimmed) and every comment is one blank.

@@ -210,6 +210,17 @@ TEST_F(Key_File_Test, MissingAndEmptyFiles)
     EXPECT_FALSE(File.Load(Path("folder.ini")));
     EXPECT_FALSE(File.Is_Open());
     EXPECT_EQ(Reports.size(), 1u);
+
+    // An object that holds a file and then fails to load another holds nothing of the first.
+    Write("a.ini", "A 1 {one}\r\n");
+    for (const char* other : {"none.ini", "folder.ini"}) {
+        SCOPED_TRACE(other);
+        ASSERT_TRUE(File.Load(Path("a.ini")));
+        EXPECT_FALSE(File.Load(Path(other)));
+        EXPECT_FALSE(File.Is_Open());
+        EXPECT_TRUE(File.Keys().empty());
+        EXPECT_FALSE(File.Find("A"));
+    }
 }
 
 TEST_F(Key_File_Test, SetKeyInFileCreatesTheFileAndKeepsOtherLines)
