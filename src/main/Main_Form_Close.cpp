@@ -12,6 +12,7 @@
 #include "data/Globals.h"
 #include "language/Language.h"
 #include "main/Main_Form.h"
+#include "protocol/Controller_Link.h"
 #include "protocol/Frames.h"
 #include "protocol/Loader.h"
 #include "protocol/Request_State.h"
@@ -37,7 +38,7 @@ bool TForm_KardunGAS::Close_Work_Pending() const
 void TForm_KardunGAS::FormClose(TObject* Sender, TClose_Action& Action)
 {
     // The boot loader is left first, as the loader window's own close box leaves it.
-    if (!Version_Error_Closed && Loader_Mode && Form_Loader) {
+    if (!Version_Error_Closed && Current_Link().Loader_Mode && Form_Loader) {
         Action = TClose_Action::None;
         if (!Close_Waiting) {
             Close_Waiting = true;
@@ -68,7 +69,7 @@ void TForm_KardunGAS::FormClose(TObject* Sender, TClose_Action& Action)
 void TForm_KardunGAS::Timer_Close_WaitTimer(TObject* Sender)
 {
     // The loader's Exit is on its way: at the boot loader's next reply or its watchdog.
-    if (Loader_Mode)
+    if (Current_Link().Loader_Mode)
         return;
     // ... and the probe that hands the controller back to its program goes out first.
     if (Close_Leaves_Loader && Port_Open && Sent_Frame[0] != Mode_Controller)

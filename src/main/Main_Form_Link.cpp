@@ -14,6 +14,7 @@
 #include "data/Globals.h"
 #include "data/Injectors.h"
 #include "data/Settings.h"
+#include "protocol/Controller_Link.h"
 #include "protocol/Status_Queue.h"
 #include "language/Language.h"
 #include "main/Main_Form.h"
@@ -162,7 +163,7 @@ void TForm_KardunGAS::Timer_SendingTimer(TObject* Sender)
     // The port failed while not connected, or the loader window waits for a port that is
     // away (the probe, which reopens it otherwise, does not run then): reopen it once it
     // is listed; its open event starts the polling again.
-    if ((ComPortError || (Loader_Mode && !Port_Open)) && !Timer_Connect->Enabled()) {
+    if ((ComPortError || (Current_Link().Loader_Mode && !Port_Open)) && !Timer_Connect->Enabled()) {
         if (Port_Exists())
             Reopen_Port();
         return;
@@ -198,7 +199,7 @@ void TForm_KardunGAS::Timer_SendingTimer(TObject* Sender)
             Transmit_Frame();
         }
     } else if (Mode == Mode_Loader) {
-        if (Loader_Reply_Timeout())
+        if (Current_Link().Loader_Reply_Timeout())
             Transmit_Frame();
     }
 }
@@ -265,7 +266,7 @@ void TForm_KardunGAS::Reply_Read(int Expected, int N)
                 if (RX_Frame[0] == Mode_Controller)
                     Script_Run();
                 else if (RX_Frame[0] == Mode_Loader)
-                    Receiv_Loader_Data();
+                    Current_Link().Receiv_Loader_Data();
             }
             ComPort->PurgeBuffers(true, true);
             if (ComPortError) {
@@ -318,8 +319,8 @@ void TForm_KardunGAS::Timer_ConnectTimer(TObject* Sender)
     Timer_Sending->Enabled(false);
     if (Connected) {
         ComPortAfterOpen(ComPort.get());
-    } else if (Loader_Mode) {
-        Loader_Watchdog();
+    } else if (Current_Link().Loader_Mode) {
+        Current_Link().Loader_Watchdog();
     } else {
         Script_Connect();
         Send_Connect();
@@ -444,7 +445,7 @@ void TForm_KardunGAS::Link_Quality_Reset()
     TPanel* Panel = Panel_ConnectStatus_PerCent;
     TPanel* State = Panel_ConnectStatus;
     if (!Enabled()) {
-        if (!Loader_Window_Active || !Form_Loader)
+        if (!Current_Link().Loader_Window_Active || !Form_Loader)
             return;
         Panel = Form_Loader->Panel_Connect_Loader_PerCent;
         State = Form_Loader->Panel_Connect_Loader;
@@ -471,8 +472,8 @@ void TForm_KardunGAS::ComPortAfterOpen(TCustomComPort* Sender)
     Status_Queue.Count = 0;
     Next_Status_Message();
     // The loader keeps the link: it polls its boot loader again.
-    if (Loader_Mode)
-        Loader_Restart_Polling();
+    if (Current_Link().Loader_Mode)
+        Current_Link().Loader_Restart_Polling();
     else
         Script_Connect();
 }
@@ -502,8 +503,8 @@ void TForm_KardunGAS::Port_Error()
     Link_Quality_Reset();
     Timer_Connect_Stabil->Enabled(false);
     // The loader keeps its port: a search would move the link away from the boot loader.
-    if (Loader_Mode) {
-        Loader_Port_Lost();
+    if (Current_Link().Loader_Mode) {
+        Current_Link().Loader_Port_Lost();
         return;
     }
     if (!Port_Search.Port_Search_On)
@@ -540,7 +541,7 @@ void TForm_KardunGAS::Set_Not_Connected()
     // loader window keeps it disabled while it is open. No car file is named by it.
     if (!Enabled()) {
         CFG_File_Named = false;
-        if (!Loader_Window_Active)
+        if (!Current_Link().Loader_Window_Active)
             Enabled(true);
     }
     Panel_ProtokolStatus->Visible(false);

@@ -21,6 +21,7 @@
 #include "platform/ui/Text.h"
 #include "protocol/CFG_File.h"
 #include "protocol/CLB_Codec.h"
+#include "protocol/Controller_Link.h"
 #include "protocol/Frames.h"
 #include "protocol/Ident.h"
 #include "protocol/Live_Data.h"
@@ -75,7 +76,7 @@ void Reset_All_State()
     Param_Codecs_Reset();
     CLB_Codec_Reset();
     CFG_File_Reset();
-    Loader_Reset();
+    Current_Link().Reset();
     // Windows and the program.
     MSG_Reset();
     MiniCFG_Reset();

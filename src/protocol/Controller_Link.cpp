@@ -6,6 +6,22 @@ Controller_Link::~Controller_Link() = default;
 void Controller_Link::Reset()
 {
     // ==== the loader's, live values', status line's and identification's resets ====
+    // The loader's dialogue: the file closed, no transfer, no boot loader seen.
+    Firmware_File.Close();
+    Loader_Window_Active = Loader_Mode = Loader_Connected = Loader_Resume = false;
+    Loader_File_Open = false;
+    Loader_Prompt_State = 0;
+    Loader_Record_Start = 0;
+    Loader_Record_Kind = 0;
+    Loader_Data_Count = -1;
+    Previous_Count = -1;
+    Current_Record = Firmware_Record{};
+    Loader_Version_Text.clear();
+    Loader_Version = Loader_Type = File_Type = 0;
+    File_Version_Code = 0;
+    Loader_File_Name.clear();
+    Loader_Progress = Loader_Progress_Max = 0;
+    Loader_Hooks = Loader_Hooks_Class{};
     // ==== end ====
     // ==== the frames', script's, requests' and car file's resets ====
     // ==== end ====

@@ -9,6 +9,11 @@
 #pragma once
 
 #include <cstdint>
+#include <random>
+#include <string>
+
+// The loader's dialogue, the live values, the status line, the identification.
+#include "protocol/Loader.h"
 
 class Controller_Link {
 public:
@@ -22,6 +27,102 @@ public:
 
     // ==== the loader's dialogue, the live values, the status line, the identification ====
     // (Loader.cpp, Live_Data.cpp, Status_Queue.cpp, Ident.cpp)
+
+    // ---- the loader's dialogue (Loader.cpp) ----
+    bool Loader_Window_Active = false;     // the loader window is open
+    bool Loader_Mode = false;              // the normal protocol is suspended
+    bool Loader_Connected = false;         // the boot loader answered the last poll
+    bool Loader_Resume = false;            // a reply was missed during a transfer: it starts
+                                           // again when the loader answers (cleared when it
+                                           // completes or is given up)
+    bool Loader_File_Open = false;         // Firmware_File is open for the transfer
+    uint8_t Loader_Prompt_State = 0;       // 0 until the first poll reply after an entry from
+                                           // a running controller
+    int64_t Loader_Record_Start = 0;       // file position of the current record's header
+    uint8_t Loader_Record_Kind = 0;        // kind of the current record
+    int Loader_Data_Count = -1;            // L after the header frame, D after the data frame
+    std::string Loader_Version_Text;       // "2.05" for version 205
+    uint8_t Loader_Version = 0;            // from the poll reply
+    uint8_t Loader_Type = 0;               // controller type from the poll reply
+    uint8_t File_Type = 0;                 // type byte of the file last checked or opened
+    int File_Version_Code = 0;             // X x 100 + Y x 10 + Z of an information record
+    std::string Loader_File_Name;          // the chosen firmware file (empty: none)
+    sys::Binary_File Firmware_File;        // the file being sent
+    // Progress of the transfer in file bytes (the gauge): the type byte, then per record 1 for
+    // the header and D + 1 for the rest; it reaches Loader_Progress_Max, the file size, after
+    // the last record.
+    int64_t Loader_Progress = 0;
+    int64_t Loader_Progress_Max = 0;
+    // What the loader window does for the loader (bound by the window).
+    Loader_Hooks_Class Loader_Hooks;
+
+    // Checks a firmware file against the loader's controller type: readable and not empty, of
+    // `loader_type`, every record whole, of a valid length and with its sum or key right, no
+    // byte after the last record, at least one record. A wrong type or sum gives
+    // Compatible_File_Error_Key, any other fault Loader_File_Error_Key. Sets File_Type and
+    // File_Version_Code. Shows nothing.
+    Firmware_Check Check_Firmware_File(const std::string& path, uint8_t loader_type);
+
+    void Send_Loader_Poll();
+    void Send_Loader_Record_Head();
+    void Send_Loader_Record_Data();
+    // Every valid reply with the mode byte 0xF1.
+    void Receiv_Loader_Data();
+    // The state and the window's side of a connected or lost boot loader.
+    void Loader_Connected_Show();
+    void Loader_Disconnected();
+    // Leaves the loader: the normal protocol starts again with the connect script when the
+    // port is open.
+    void Loader_Exit_Normal();
+
+    // Back to the first record of the open Firmware_File (progress 1); the next header frame
+    // starts the transfer.
+    void Loader_Rewind_File();
+    // Opens Loader_File_Name for a transfer: checked against Loader_Type, opened, progress 1
+    // of the file size. False when refused (Firmware_Check tells why) or not opened.
+    bool Loader_Open_File(Firmware_Check& check);
+    // Closes the firmware file (if open) and sets the progress to 0.
+    void Loader_Close_File();
+
+    // A missing reply to a loader frame (the reply time-out): true when the caller sends the
+    // same frame again; otherwise this routine armed what follows.
+    bool Loader_Reply_Timeout();
+    // The connection watchdog in loader mode: polling again, and an open file closed (the
+    // transfer given up unless a missed reply has it start again).
+    void Loader_Watchdog();
+    // A transfer is under way: its file is open, or it starts again when the loader answers.
+    bool Loader_Transfer_Running() const;
+    // The port failed or was opened again in loader mode: the file closed, the transfer given
+    // up (a new Load starts it) and polling armed.
+    void Loader_Restart_Polling();
+    // The port failed in loader mode: an Exit waiting for the boot loader's reply can reach
+    // it no more and is done at once, as an Exit without a link (the program then waits for
+    // the controller); otherwise as Loader_Restart_Polling.
+    void Loader_Port_Lost();
+
+private:
+    // The record being sent, read whole when its header frame is built.
+    Firmware_Record Current_Record;
+    // D of the record before the current one (its chained length), -1 for none.
+    int Previous_Count = -1;
+    // The random bits of the header frames.
+    std::minstd_rand Loader_Random{std::random_device{}()};
+
+    void Show_Progress();
+    // The transfer stops for good: the file closed, the gauge at 0, the message shown, back
+    // to polling; it does not start again by itself.
+    void Transfer_Failed();
+    // A missed reply during a transfer: polling until the loader answers, then the transfer
+    // starts again from its first record.
+    void Back_To_Polling();
+    // The transfer after a missed reply, when the loader answers again: from the first
+    // record, the file opened (and checked) again when it was closed meanwhile.
+    void Resume_Transfer();
+    // An Exit the boot loader can no longer take up is done now, as an Exit without a link.
+    // False when none waits.
+    bool Exit_Without_Link();
+
+public:
 
     // ==== end of the loader's, live values', status line's and identification's part ====
 
