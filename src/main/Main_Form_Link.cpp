@@ -391,7 +391,7 @@ void TForm_KardunGAS::Timer_After_ConnectTimer(TObject* Sender)
     Timer_After_Connect->Enabled(false);
     // The engine still stands: look again later. A speed no engine runs at points to a
     // wrong R.P.M. source.
-    if (Live_Values.Live_RPM == 0)
+    if (Current_Link().Live_Values.Live_RPM == 0)
         Timer_After_Connect->Enabled(true);
     else if (RPM_Out_Of_Range())
         Show_MiniCFG(MiniCFG_View_RPM_Source);
@@ -535,7 +535,7 @@ void TForm_KardunGAS::Set_Not_Connected()
     Link_Quality_Reset();
     // The status queue is emptied at the next open: the first reply then shows every
     // status text, the work mode and the error memo again.
-    Live_Status_Forget();
+    Current_Link().Live_Status_Forget();
     Inject_Num.UpDown->Max(Injector_Num_Max);
     // A controller of a refused version disabled the window; the link is gone now. The
     // loader window keeps it disabled while it is open. No car file is named by it.
@@ -592,7 +592,7 @@ void TForm_KardunGAS::Gas_Fors_Buttons_Enable(bool Enable)
 
 void TForm_KardunGAS::Show_Work_Mode(uint8_t Mode, uint8_t Injector_Bits)
 {
-    if (!Work_Mode_Changed(Mode))
+    if (!Current_Link().Work_Mode_Changed(Mode))
         return;
     const auto Look = Work_Mode_Display(Mode);
     if (!Look)
@@ -622,13 +622,13 @@ void TForm_KardunGAS::Show_Live_Values()
     if (!Live_Draw.Drawing) {
         Sweep_Live_Values();
         Drive_Live_Values();
-        Show_Part(static_cast<Main_Form_Oscilloscope&>(*this), Live_Label_Texts());
+        Show_Part(static_cast<Main_Form_Oscilloscope&>(*this), Current_Link().Live_Label_Texts());
     }
     if (Receive_Busy && !Live_Draw.Drawing) {
         Live_Draw.Due = true;
         return;
     }
-    const Live_Texts T = Live_Label_Texts();
+    const Live_Texts T = Current_Link().Live_Label_Texts();
     For_Each_Part([&](auto& Part) {
         if constexpr (!std::is_same_v<std::remove_cvref_t<decltype(Part)>, Main_Form_Oscilloscope>)
             Show_Part(Part, T);

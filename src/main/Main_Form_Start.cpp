@@ -11,6 +11,7 @@
 #include "data/Globals.h"
 #include "data/Key_File.h"
 #include "data/Settings.h"
+#include "protocol/Controller_Link.h"
 #include "protocol/Status_Queue.h"
 #include "language/Language.h"
 #include "main/Gauges.h"
@@ -75,11 +76,11 @@ void TForm_KardunGAS::FormCreate(TObject* Sender)
     Restore_Window_Position();
     PageControl_KardunGAS->ActivePageIndex(Settings.Page_Number);
     Remembered_Page = PageControl_KardunGAS->ActivePageIndex();
-    Receiv_Current_Data();
+    Current_Link().Receiv_Current_Data();
     // Error page, status word, the delay's colour, hints and auxiliary labels.
     Label_ERR_CPU_Freq_MHz->Caption("0");
     Label_ERR_Quartz_Freq_Err->Visible(false);
-    Live_Status_Forget();
+    Current_Link().Live_Status_Forget();
     Work_Mode = 2;   // as shown above
     Settings_Reply_Delay_Colour();
     Page_Panels_Refresh();
@@ -227,7 +228,7 @@ void TForm_KardunGAS::PageControl_KardunGASChange(TObject* Sender)
 {
     RPM_Tab_Show(false);
     if (!Connected)
-        Receiv_Current_Data();
+        Current_Link().Receiv_Current_Data();
     Remembered_Page = PageControl_KardunGAS->ActivePageIndex();
     Settings.Page_Number = Remembered_Page;
     Page_Panels_Refresh();

@@ -68,15 +68,12 @@ void Reset_All_State()
     Frames_Reset();
     Script_Reset();
     Protocol_Hooks_Reset();
-    Ident_Reset();
-    Live_Data_Reset();
-    Live_Data_Hooks_Reset();
+    Current_Link().Reset();
     Status_Queue_Reset();
     Link_Quality_Reset_State();
     Param_Codecs_Reset();
     CLB_Codec_Reset();
     CFG_File_Reset();
-    Current_Link().Reset();
     // Windows and the program.
     MSG_Reset();
     MiniCFG_Reset();

@@ -1,5 +1,7 @@
 #include "protocol/Controller_Link.h"
 
+#include "data/Globals.h"
+
 Controller_Link::Controller_Link() = default;
 Controller_Link::~Controller_Link() = default;
 
@@ -22,6 +24,18 @@ void Controller_Link::Reset()
     Loader_File_Name.clear();
     Loader_Progress = Loader_Progress_Max = 0;
     Loader_Hooks = Loader_Hooks_Class{};
+    // The live values and the last status seen: the next reply refreshes every display.
+    Live_Values = Live_Values_Class{};
+    Level_Mode = 0;
+    Status_Word = 0;
+    Status_Word_Known = false;
+    Error_Word = 0;
+    Work_Mode = 0;
+    Live_Data_Hooks = Live_Data_Hooks_Class{};
+    // No controller identified.
+    Program_Version_Code = 0;
+    Program_Name_Text.clear();
+    Ident_Hooks = Ident_Hooks_Class{};
     // ==== end ====
     // ==== the frames', script's, requests' and car file's resets ====
     // ==== end ====

@@ -9,10 +9,14 @@
 #pragma once
 
 #include <cstdint>
+#include <cstddef>
 #include <random>
 #include <string>
+#include <vector>
 
 // The loader's dialogue, the live values, the status line, the identification.
+#include "protocol/Ident.h"
+#include "protocol/Live_Data.h"
 #include "protocol/Loader.h"
 
 class Controller_Link {
@@ -99,6 +103,86 @@ public:
     // it no more and is done at once, as an Exit without a link (the program then waits for
     // the controller); otherwise as Loader_Restart_Polling.
     void Loader_Port_Lost();
+
+    // ---- the live values (Live_Data.cpp) ----
+    Live_Values_Class Live_Values;
+    // Last values seen; the displays change only when these change.
+    uint8_t Level_Mode = 0;
+    uint8_t Status_Word = 0;
+    uint8_t Error_Word = 0;
+    // False until a status byte was taken (at start and after a disconnect): the next status
+    // byte then counts every bit as changed, so each status text is shown again.
+    bool Status_Word_Known = false;
+    // What the live data change on the windows (bound by the main window's pages).
+    Live_Data_Hooks_Class Live_Data_Hooks;
+
+    // Script action after command 0x26: the reply in RX_Frame (Reply_Length bytes) is
+    // decoded in the order work mode, level mode, status byte, error byte, values; then the
+    // displays.
+    void Receiv_Current_Data();
+    // Decodes the values of a current-data reply of reply_length bytes (rx holds at least
+    // that many). A field whose bytes lie beyond the reply's data keeps its value. The gas
+    // mode decisions follow the reply's own work mode.
+    void Decode_Live_Values(const uint8_t* rx, std::size_t reply_length);
+    // Forgets the status byte, the error byte and the work mode (Work_Mode 0), so that the
+    // first reply after start or a disconnect shows all of them again.
+    void Live_Status_Forget();
+    // True when mode differs from Work_Mode, which then takes it (the panel, buttons and
+    // LEDs are then shown again).
+    bool Work_Mode_Changed(uint8_t mode);
+    // True when mode differs from Level_Mode, which then takes it (software level type only).
+    bool Level_Mode_Changed(uint8_t mode);
+    // The live values as the General page (and the pages that copy it) shows them.
+    Live_Texts Live_Label_Texts() const;
+    // The level view after a reply. software_level: the level type shows the software
+    // preset. For the software level the counter is reduced (gas mode: shifted right by 21
+    // bits, otherwise 0) and Live_Gas_Level becomes its low 16 bits on the scale GL_Etalon;
+    // for the other types the scale is 1023 and the sensor value stays.
+    Software_Level_View Software_Level_Update(bool software_level);
+    // Status byte: while connected and when it differs from Status_Word, each changed bit in
+    // bit order 0..4 queues, removes or shows its text; then Status_Word := bits.
+    void Status_Bits_Changed(uint8_t bits);
+    // Error byte: true when the error memo is to be filled now (a new byte, or the same byte
+    // before the memo was first filled since it was last cleared).
+    bool Error_Word_Changed(uint8_t bits);
+    // The eight words of one recorded oscilloscope sample, in file order.
+    void Live_OSC_Sample(uint16_t words[8]) const;
+
+    // ---- the identification (Ident.cpp) ----
+    // Controller program version X * 100 + YY; 0 when the version text is empty or no number.
+    int32_t Program_Version_Code = 0;
+    // Window hooks of the identification (bound by the main window).
+    Ident_Hooks_Class Ident_Hooks;
+
+    // Script action after command 0x22: decodes RX_Frame (Reply_Length bytes) and takes the
+    // block lengths into Len_Current_Data .. Len_Calibration_2; then the window hook.
+    void Receiv_Ident_Data();
+    // Decodes an identification reply of reply_length bytes (rx holds at least that many).
+    // Sets Ident_Status, the record's program name, date, version and work counters, the
+    // version code, and `lengths` for the block lengths. A field whose bytes lie beyond the
+    // reply's data keeps its value. Returns false when the identification is refused: a
+    // reply too short to carry its status (nothing of it is taken), a block length whose
+    // reply would not fit the frame buffers (Frame_Buffer_Size; nothing taken), or a reply
+    // too short to carry all four block lengths (the fields it holds are taken); then
+    // Ident_Status is Ident_Status_Refused and `lengths` is left as it was.
+    bool Decode_Ident_Reply(const uint8_t* rx, std::size_t reply_length,
+                            Ident_Block_Lengths& lengths);
+    // From the record's Program_Name and Program_Version: the display name replaces the
+    // program name, Program_Name_Text and Program_Version_Code are set.
+    void Decode_Program_Version();
+    // Applies Work_Hours_Visible through the hook.
+    void Show_Work_Hours();
+    // Feature gates, from Program_Version_Code at the time of the call.
+    uint8_t Max_Injectors() const;
+    bool Has_TPS_Zero() const;
+    bool Has_VAC() const;
+    bool Has_TPS_Emulation() const;
+    // Items of the four TPS source combo boxes: "TPS Input 1" .. "TPS Input 3", with
+    // "TPS Input 0" in front when the model has that input (text of "Label_CFG_TPS_Input").
+    std::vector<std::string> TPS_Input_Items() const;
+    // Binds the identification's side of the configuration defaults: a reset of the record's
+    // identification decodes the version and applies the work hours again (start-up).
+    void Ident_Bind_Configuration();
 
 private:
     // The record being sent, read whole when its header frame is built.

@@ -1,3 +1,4 @@
+#include "protocol/Controller_Link.h"
 #include "protocol/Script.h"
 
 #include <algorithm>
@@ -162,8 +163,8 @@ void Set_Up_Tables()
     Own_Action(92, RPM_Tab_Transfer_Start);
 
     // Decoders and status steps of the units built so far (plugged, not owned).
-    Actions[23] = Receiv_Ident_Data;
-    Actions[26] = Receiv_Current_Data;
+    Actions[23] = [] { Current_Link().Receiv_Ident_Data(); };
+    Actions[26] = [] { Current_Link().Receiv_Current_Data(); };
     Actions[77] = Receiv_Data_On;
     Actions[78] = Receiv_Data_Off;
 
@@ -174,7 +175,10 @@ void Set_Up_Tables()
     Own_Condition(206, [] { return Configuration.DS_Correction_ON; });
     Own_Condition(207, [] { return !Configuration.DS_Correction_ON; });
     Own_Condition(208, RPM_Tab_Transfer_Done);
-    Conditions[211] = [] { return Live_Values.Live_RPM > 7000 || Live_Values.Live_RPM < 450; };
+    Conditions[211] = [] {
+        const int32_t RPM = Current_Link().Live_Values.Live_RPM;
+        return RPM > 7000 || RPM < 450;
+    };
 
     Encoders.fill(nullptr);
     Decoders.fill(nullptr);

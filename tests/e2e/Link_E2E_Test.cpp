@@ -18,6 +18,7 @@
 #include "main/Gauges.h"
 #include "main/Main_Test_Support.h"
 #include "protocol/CFG_File.h"
+#include "protocol/Controller_Link.h"
 #include "protocol/Param_Codecs.h"
 #include "protocol/Request_Codes.h"
 #include "protocol/Script.h"
@@ -148,10 +149,10 @@ TEST_F(Link_E2E, AReceiveEventDeliveredInsideTheReceiveHandlerIsIgnored)
     // The poll's own decoder again when the test ends: the fixture's end still polls, and
     // this one refers to the test's locals.
     struct Decoder_Back {
-        ~Decoder_Back() { Script_Set_Action(26, Receiv_Current_Data); }
+        ~Decoder_Back() { Script_Set_Action(26, [] { Current_Link().Receiv_Current_Data(); }); }
     } Restore;
     Script_Set_Action(26, [&] {
-        Receiv_Current_Data();
+        Current_Link().Receiv_Current_Data();
         uint8_t Before[Frame_Buffer_Size];
         std::memcpy(Before, RX_Frame, sizeof Before);
         const auto Start = std::chrono::steady_clock::now();
@@ -486,7 +487,7 @@ TEST_F(Link_E2E, TheIdlingEngineShowsOnTheGeneralPage)
     ASSERT_TRUE(Wait_Command(0x26, Polls + 2, 10000));
     Pump_For(100);
     TForm_KardunGAS* F = Main();
-    EXPECT_EQ(Live_Values.Live_RPM, 800);
+    EXPECT_EQ(Current_Link().Live_Values.Live_RPM, 800);
     EXPECT_EQ(F->Label_GEN_RPM_Dig->Caption(), "800");
     // Cylinders 1 and 2 at 3000 and 3100 us.
     EXPECT_EQ(F->Label_GEN_Gas_Dig->Caption(), Format_Gas_Time(3050));
@@ -517,8 +518,8 @@ TEST_F(Link_E2E, AnUnacceptedIdentificationLeavesOnlyTheLivePollWithTheWindowDis
     EXPECT_TRUE(Form_MSG->Enabled());
     EXPECT_EQ(Form_MSG->Label_Text->Caption(), Language_Text("Error_Version"));
     // The live values still come in.
-    EXPECT_EQ(Main()->Label_GEN_RPM_Dig->Caption(), std::to_string(Live_Values.Live_RPM));
-    EXPECT_GT(Live_Values.Live_RPM, 0);
+    EXPECT_EQ(Main()->Label_GEN_RPM_Dig->Caption(), std::to_string(Current_Link().Live_Values.Live_RPM));
+    EXPECT_GT(Current_Link().Live_Values.Live_RPM, 0);
 }
 
 TEST_F(Link_E2E, TheStatusLineFollowsTheControllersStatusByte)
@@ -603,7 +604,7 @@ TEST_F(Link_E2E, TheNeedlesFollowTheEngineToTheMiddleAndTheEndsOfTheirDials)
     Emu.Set_Work_Mode(4);
     Start_Program();
     ASSERT_TRUE(Wait_Connected());
-    ASSERT_TRUE(Pump_Until([] { return Live_Values.Live_RPM == 2500; }, 10000));
+    ASSERT_TRUE(Pump_Until([] { return Current_Link().Live_Values.Live_RPM == 2500; }, 10000));
     TForm_KardunGAS* F = Main();
     EXPECT_TRUE(Needle_Shows(F->Image_GEN_RPM, Gauge_RPM, 2500, 0));
     EXPECT_TRUE(Needle_Shows(F->Image_GEN_TPS, Gauge_TPS, 500, 0));
@@ -613,7 +614,7 @@ TEST_F(Link_E2E, TheNeedlesFollowTheEngineToTheMiddleAndTheEndsOfTheirDials)
     Live.RPM_Period = 0xFFFF;
     Live.In[0] = 0;
     Emu.Set_Live(Live);
-    ASSERT_TRUE(Pump_Until([] { return Live_Values.Live_RPM == 0 && Live_Values.Live_TPS == 0; },
+    ASSERT_TRUE(Pump_Until([] { return Current_Link().Live_Values.Live_RPM == 0 && Current_Link().Live_Values.Live_TPS == 0; },
                            10000));
     EXPECT_TRUE(Needle_Shows(F->Image_GEN_RPM, Gauge_RPM, 0, 2500));
     EXPECT_TRUE(Needle_Shows(F->Image_GEN_TPS, Gauge_TPS, 0, 500));

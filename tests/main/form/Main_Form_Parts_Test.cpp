@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "main/Main_Test_Support.h"
+#include "protocol/Controller_Link.h"
 
 namespace {
 
@@ -54,7 +55,7 @@ TEST_F(Main_Form_Parts, AReleasedStatusLineAndScriptStepNoLongerReachTheWindow)
     EXPECT_TRUE(Status_Line.Visible);
     Ident_Status = 2;
     EXPECT_TRUE(Script_Condition_Slot(200)());
-    EXPECT_FALSE(Live_Data_Hooks.Show_Live_Values);
+    EXPECT_FALSE(Current_Link().Live_Data_Hooks.Show_Live_Values);
 }
 
 }  // namespace
