@@ -509,7 +509,7 @@ void Main_Form_Configuration::Button_CFG_ST_ClrClick()
     if (auto* L = Find_Named<TLabel>(Panel_CFG_Options, "Label_CFG_ST_Remains_Hours"))
         L->Caption("0");
     Ask_Request(Request_Service_Time_Write);
-    Remove_Status_Message(Language_Text("ST_Message_Din_Indic"));
+    Current_Link().Remove_Status_Message(Language_Text("ST_Message_Din_Indic"));
 }
 
 void Main_Form_Configuration::Button_CFG_ST_SetClick()
@@ -518,7 +518,7 @@ void Main_Form_Configuration::Button_CFG_ST_SetClick()
     if (auto* L = Find_Named<TLabel>(Panel_CFG_Options, "Label_CFG_ST_Remains_Hours"))
         L->Caption(Format_Fixed(Configuration.Service_Time_Cnt / static_cast<double>(Minutes_Per_Hour), 8, 2));
     Ask_Request(Request_Service_Time_Write);
-    Remove_Status_Message(Language_Text("ST_Message_Din_Indic"));
+    Current_Link().Remove_Status_Message(Language_Text("ST_Message_Din_Indic"));
 }
 
 // ---------------------------------------------------------------- switches

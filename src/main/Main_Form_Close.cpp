@@ -43,7 +43,7 @@ void TForm_KardunGAS::FormClose(TObject* Sender, TClose_Action& Action)
         if (!Close_Waiting) {
             Close_Waiting = true;
             Close_Leaves_Loader = true;
-            Add_Status_Message(clYellow, Language_Text(Close_Wait_Key));
+            Current_Link().Add_Status_Message(clYellow, Language_Text(Close_Wait_Key));
             Timer_Close_Wait->Enabled(true);
         }
         Form_Loader->Close();
@@ -62,7 +62,7 @@ void TForm_KardunGAS::FormClose(TObject* Sender, TClose_Action& Action)
     Request_State.Close_Cancels();
     // The change counting its delay is handed to the sequencer now.
     Send_Now_Ahead();
-    Add_Status_Message(clYellow, Language_Text(Close_Wait_Key));
+    Current_Link().Add_Status_Message(clYellow, Language_Text(Close_Wait_Key));
     Timer_Close_Wait->Enabled(true);
 }
 
@@ -94,7 +94,7 @@ void TForm_KardunGAS::Close_Wait_End()
         return;
     Close_Waiting = false;
     Close_Leaves_Loader = false;
-    Remove_Status_Message(Language_Text(Close_Wait_Key));
+    Current_Link().Remove_Status_Message(Language_Text(Close_Wait_Key));
 }
 
 void TForm_KardunGAS::Bind_Close()

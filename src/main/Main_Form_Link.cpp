@@ -383,7 +383,7 @@ void TForm_KardunGAS::Timer_Check_TxTimer(TObject* Sender)
 
 void TForm_KardunGAS::Timer_ErrorTimer(TObject* Sender)
 {
-    Next_Status_Message();
+    Current_Link().Next_Status_Message();
 }
 
 void TForm_KardunGAS::Timer_After_ConnectTimer(TObject* Sender)
@@ -405,7 +405,7 @@ void TForm_KardunGAS::Timer_WaitTimer(TObject* Sender)
 void TForm_KardunGAS::Timer_Connect_StabilTimer(TObject* Sender)
 {
     const int New_Interval =
-        ::Link_Quality_Tick(Timer_Connect_Stabil->Interval(), Settings.Reply_Delay,
+        Current_Link().Link_Quality_Tick(Timer_Connect_Stabil->Interval(), Settings.Reply_Delay,
                             Timer_Connect->Interval());
     if (New_Interval > 0) {
         Timer_Connect_Stabil->Enabled(false);
@@ -420,7 +420,7 @@ void TForm_KardunGAS::Timer_Connect_StabilTimer(TObject* Sender)
 
 void TForm_KardunGAS::Link_Quality_Full()
 {
-    const int Interval = ::Link_Quality_Full(Settings.Reply_Delay);
+    const int Interval = Current_Link().Link_Quality_Full(Settings.Reply_Delay);
     Timer_Connect_Stabil->Enabled(false);
     Timer_Connect_Stabil->Interval(Interval);
     Timer_Connect_Stabil->Enabled(true);
@@ -434,10 +434,10 @@ void TForm_KardunGAS::Link_Quality_Show()
                               : Form_Loader ? Form_Loader->Panel_Connect_Loader_PerCent : nullptr;
     if (!Panel)
         return;
-    const Link_Quality_Colours C = Link_Quality_Colour(Link_Percent);
+    const Link_Quality_Colours C = Link_Quality_Colour(Current_Link().Link_Percent);
     Panel->Color(C.Colour);
     Panel->Font().Color(C.Font_Colour);
-    Panel->Caption(Link_Percent_Text(Link_Percent));
+    Panel->Caption(Link_Percent_Text(Current_Link().Link_Percent));
 }
 
 void TForm_KardunGAS::Link_Quality_Reset()
@@ -469,8 +469,8 @@ void TForm_KardunGAS::ComPortAfterOpen(TCustomComPort* Sender)
     Panel_PortStatus->Caption(Settings.Port_Name);
     Panel_PortStatus->Color(clLime);
     Panel_PortStatus->Font().Color(clBlue);
-    Status_Queue.Count = 0;
-    Next_Status_Message();
+    Current_Link().Status_Queue.Count = 0;
+    Current_Link().Next_Status_Message();
     // The loader keeps the link: it polls its boot loader again.
     if (Current_Link().Loader_Mode)
         Current_Link().Loader_Restart_Polling();

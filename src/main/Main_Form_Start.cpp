@@ -69,7 +69,7 @@ void TForm_KardunGAS::FormCreate(TObject* Sender)
     Calibration_Page_Init();
     OSC_Init();
     // An empty status queue.
-    Status_Queue = KardunMSG_Class{};
+    Current_Link().Status_Queue = KardunMSG_Class{};
     // Work mode, link buttons, window place and page; the live displays at rest.
     Show_Work_Mode(2, 0);
     Enable_Link_Buttons(false);

@@ -67,9 +67,9 @@ void Main_Form_Status::Create_Part(TComponent* Owner, TControl* Content)
 
 void Main_Form_Status::Bind_Part(TForm_KardunGAS& Form)
 {
-    Part_Hooks.Bind("Status_Line_Hooks.Timer_Enable", Status_Line_Hooks.Timer_Enable,
+    Part_Hooks.Bind("Status_Line_Hooks.Timer_Enable", Current_Link().Status_Line_Hooks.Timer_Enable,
                     [&Form](bool On) { Form.Timer_Error->Enabled(On); });
-    Part_Hooks.Bind("Status_Line_Hooks.Line_Changed", Status_Line_Hooks.Line_Changed,
+    Part_Hooks.Bind("Status_Line_Hooks.Line_Changed", Current_Link().Status_Line_Hooks.Line_Changed,
                     [this](const Status_Line_State& Line) {
                         Panel_ErrorStatus->Color(Line.Colour);
                         Panel_ErrorStatus->Caption(Line.Text);

@@ -69,8 +69,6 @@ void Reset_All_State()
     Script_Reset();
     Protocol_Hooks_Reset();
     Current_Link().Reset();
-    Status_Queue_Reset();
-    Link_Quality_Reset_State();
     Param_Codecs_Reset();
     CLB_Codec_Reset();
     CFG_File_Reset();

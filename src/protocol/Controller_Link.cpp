@@ -36,6 +36,13 @@ void Controller_Link::Reset()
     Program_Version_Code = 0;
     Program_Name_Text.clear();
     Ident_Hooks = Ident_Hooks_Class{};
+    // An empty status line and a link not yet heard.
+    Status_Queue = KardunMSG_Class{};
+    Status_Line = Status_Line_State{};
+    Status_Message_Shown = 0;
+    Status_Line_Hooks = Status_Line_Hooks_Class{};
+    Link_Percent = 0;
+    Link_Step = 1;
     // ==== end ====
     // ==== the frames', script's, requests' and car file's resets ====
     // ==== end ====

@@ -18,6 +18,7 @@
 #include "protocol/Ident.h"
 #include "protocol/Live_Data.h"
 #include "protocol/Loader.h"
+#include "protocol/Status_Queue.h"
 
 class Controller_Link {
 public:
@@ -184,6 +185,43 @@ public:
     // identification decodes the version and applies the work hours again (start-up).
     void Ident_Bind_Configuration();
 
+    // ---- the status line and the link quality (Status_Queue.cpp) ----
+    KardunMSG_Class Status_Queue;
+    Status_Line_State Status_Line;
+    // 1 while the status line shows a text, 0 after the queue ran empty.
+    int Status_Message_Shown = 0;
+    // The main window's side of the line (bound by its status row).
+    Status_Line_Hooks_Class Status_Line_Hooks;
+    // The link-quality percentage and its fall per tick.
+    int32_t Link_Percent = 0;
+    int32_t Link_Step = 1;
+
+    // Shows a text at once without queueing it; it stays until the next tick.
+    void Show_Status_Text(TColor colour, const std::string& text);
+    // Queues a text (once; a text already queued changes nothing) and shows it at once.
+    // When all slots are taken the text is dropped.
+    void Add_Status_Message(TColor colour, const std::string& text);
+    // Takes a text out of the queue and shows the next one.
+    void Remove_Status_Message(const std::string& text);
+    // Shows the next queued text, or hides the line when nothing is queued (timer tick).
+    void Next_Status_Message();
+    // Read-all begins: its status text is queued; it ends: the text is removed and the end
+    // text shown once.
+    void Receiv_Data_On();
+    void Receiv_Data_Off();
+
+    // Valid reply: Link_Percent := 100. Returns the interval the link timer takes for its
+    // first tick (reply delay + 20 ms); the timer is switched off, given it, and on again.
+    int32_t Link_Quality_Full(int32_t reply_delay);
+    // A tick of the link timer running at timer_interval. On the first tick after a reply
+    // (interval reply delay + 20) returns the re-tuned interval the timer takes (switched
+    // off, given it, on again) and leaves the percentage; on any other tick lowers the
+    // percentage and returns 0 (the timer keeps running as it is).
+    int32_t Link_Quality_Tick(int32_t timer_interval, int32_t reply_delay,
+                              int32_t watchdog_interval);
+    // One step down, never below 0; returns the new percentage.
+    int32_t Link_Quality_Lower();
+
 private:
     // The record being sent, read whole when its header frame is built.
     Firmware_Record Current_Record;
@@ -205,6 +243,9 @@ private:
     // An Exit the boot loader can no longer take up is done now, as an Exit without a link.
     // False when none waits.
     bool Exit_Without_Link();
+    // The status line's timer and text, each change handed to the main window.
+    void Status_Set_Timer(bool on);
+    void Status_Set_Line(bool visible, TColor colour, const std::string& text);
 
 public:
 

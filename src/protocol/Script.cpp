@@ -165,8 +165,8 @@ void Set_Up_Tables()
     // Decoders and status steps of the units built so far (plugged, not owned).
     Actions[23] = [] { Current_Link().Receiv_Ident_Data(); };
     Actions[26] = [] { Current_Link().Receiv_Current_Data(); };
-    Actions[77] = Receiv_Data_On;
-    Actions[78] = Receiv_Data_Off;
+    Actions[77] = [] { Current_Link().Receiv_Data_On(); };
+    Actions[78] = [] { Current_Link().Receiv_Data_Off(); };
 
     Conditions[200] = Ident_Status_Failed;   // the window side plugs in over it
     Own_Condition(202, [] { return Settings.Save_Load_Data; });

@@ -221,7 +221,7 @@ void Select_Work_Script()
 void Show_Transmission_Status()
 {
     // Taking the text out shows what else is queued, or hides the line when nothing is.
-    Remove_Status_Message(Language_Text(Transmission_Text_Key));
+    Current_Link().Remove_Status_Message(Language_Text(Transmission_Text_Key));
     // A write of the whole configuration has ended: the controller holds the page.
     Request_State.Write_Ended();
     if (Request_State.Page_Going) {

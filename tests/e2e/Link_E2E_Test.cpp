@@ -534,8 +534,8 @@ TEST_F(Link_E2E, TheStatusLineFollowsTheControllersStatusByte)
     const std::string Engine_Off = Language_Text("Error_Engine_off");
     const std::string Low_Pressure = Language_Text("Error_Low_pressure");
     auto Queued = [&](const std::string& Text) {
-        for (int I = 1; I <= Status_Queue.Count; ++I)
-            if (Status_Queue.Text[I] == Text)
+        for (int I = 1; I <= Current_Link().Status_Queue.Count; ++I)
+            if (Current_Link().Status_Queue.Text[I] == Text)
                 return true;
         return false;
     };
@@ -573,8 +573,8 @@ TEST_F(Link_E2E, WorkModeAndStatusTextsShowFromTheStartAndAgainAfterAReconnect)
     Start_Up();
     const std::string Engine_Off = Language_Text("Error_Engine_off");
     auto Queued = [&] {
-        for (int I = 1; I <= Status_Queue.Count; ++I)
-            if (Status_Queue.Text[I] == Engine_Off)
+        for (int I = 1; I <= Current_Link().Status_Queue.Count; ++I)
+            if (Current_Link().Status_Queue.Text[I] == Engine_Off)
                 return true;
         return false;
     };

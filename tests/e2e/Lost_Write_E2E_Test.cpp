@@ -16,6 +16,7 @@
 #include "e2e/Emulator_Window_Fixture.h"
 #include "emulator/Emulator.h"
 #include "language/Language.h"
+#include "protocol/Controller_Link.h"
 #include "protocol/Frames.h"
 #include "protocol/Request_Codes.h"
 #include "protocol/Status_Queue.h"
@@ -156,8 +157,8 @@ TEST_F(Lost_Write_E2E, ARequestForTheNextStepWaitsForARunningWriteToEnd)
             } else {
                 EXPECT_EQ(Emu.Config_Pair('O')[0], Value);
             }
-            const auto* First = Status_Queue.Text + 1;
-            EXPECT_EQ(std::count(First, First + Status_Queue.Count, Transmission), 0) << "status line";
+            const auto* First = Current_Link().Status_Queue.Text + 1;
+            EXPECT_EQ(std::count(First, First + Current_Link().Status_Queue.Count, Transmission), 0) << "status line";
             Main()->Gas_Fors_Button(1)->Down(false);
         }
     }

@@ -18,6 +18,7 @@
 #include "e2e/Emulator_Window_Fixture.h"
 #include "language/Language.h"
 #include "platform/ui/Runtime.h"
+#include "protocol/Controller_Link.h"
 #include "protocol/Status_Queue.h"
 #include "windows/MSG.h"
 
@@ -437,8 +438,8 @@ INSTANTIATE_TEST_SUITE_P(Rows, Own_File_Loaded, ::testing::ValuesIn(Own_File_Row
 
 bool In_Status_Line(const std::string& Text)
 {
-    const auto Queued = Status_Queue.Text + 1;
-    return std::find(Queued, Queued + Status_Queue.Count, Text) != Queued + Status_Queue.Count;
+    const auto Queued = Current_Link().Status_Queue.Text + 1;
+    return std::find(Queued, Queued + Current_Link().Status_Queue.Count, Text) != Queued + Current_Link().Status_Queue.Count;
 }
 struct Close_Row {
     const char* Name;

@@ -1,4 +1,5 @@
 // Request frames: layout, sum, mode byte, reply lengths and every builder's data bytes.
+#include "protocol/Controller_Link.h"
 #include "protocol/Frames.h"
 
 #include <gtest/gtest.h>
@@ -243,13 +244,13 @@ TEST_F(Frames_Test, Table_Chunks_Never_Pass_The_Image)
 TEST_F(Frames_Test, Service_Time_Frame_And_Transmission_Status)
 {
     Send_Write_Announce();   // queues the transmission text
-    EXPECT_EQ(Status_Queue.Count, 1);
+    EXPECT_EQ(Current_Link().Status_Queue.Count, 1);
     Write_Frame_Length = 9;
     Configuration.Service_Time = 250;
     Send_Service_Time();
     EXPECT_EQ(Armed(), (Bytes{0x61, 0x36, 0x00, 0xFA, 0x00, 0x00, 0x3A, 0x98,
                               Frame_Sum(TX_Frame, 9)}));
-    EXPECT_EQ(Status_Queue.Count, 0);
+    EXPECT_EQ(Current_Link().Status_Queue.Count, 0);
 }
 
 TEST_F(Frames_Test, Announce_Carries_The_Write_Length)

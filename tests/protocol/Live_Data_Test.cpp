@@ -50,7 +50,7 @@ protected:
   void Decode() { link.Decode_Live_Values(Rx.data(), Rx.size()); }
   std::vector<std::string> Queued() const {
     std::vector<std::string> out;
-    for (int i = 1; i <= Status_Queue.Count; ++i) out.push_back(Status_Queue.Text[i]);
+    for (int i = 1; i <= link.Status_Queue.Count; ++i) out.push_back(link.Status_Queue.Text[i]);
     return out;
   }
   Test_Folder Folder{"live"};
@@ -288,16 +288,16 @@ TEST_F(Live_Data_Test, StatusBitsActInBitOrderOnlyOnChangeWhileConnected) {
   ASSERT_FALSE(engine_off.empty());
 
   link.Status_Bits_Changed(0x10);  // not connected: nothing
-  EXPECT_EQ(Status_Queue.Count, 0);
+  EXPECT_EQ(link.Status_Queue.Count, 0);
   EXPECT_EQ(link.Status_Word, 0);
 
   Connected = true;
-  Add_Status_Message(clRed, engine_off);
-  Add_Status_Message(clRed, low);
+  link.Add_Status_Message(clRed, engine_off);
+  link.Add_Status_Message(clRed, low);
   std::vector<std::string> shown;
-  Status_Line_Hooks.Line_Changed = [&](const Status_Line_State& s) { shown.push_back(s.Text); };
+  link.Status_Line_Hooks.Line_Changed = [&](const Status_Line_State& s) { shown.push_back(s.Text); };
   link.Status_Bits_Changed(0x03);
-  EXPECT_EQ(Status_Queue.Count, 0);
+  EXPECT_EQ(link.Status_Queue.Count, 0);
   ASSERT_FALSE(shown.empty());
   EXPECT_EQ(shown.back(), normal);  // bit 1 acts after bit 0
   EXPECT_EQ(link.Status_Word, 0x03);
@@ -308,7 +308,7 @@ TEST_F(Live_Data_Test, StatusBitsActInBitOrderOnlyOnChangeWhileConnected) {
   link.Status_Bits_Changed(0x14);  // engine and pressure lost, data not saved, preheating
   EXPECT_EQ(Queued(), (std::vector<std::string>{engine_off, low, Language_Text("Error_Not_Save_Data"),
                                                 Language_Text("Error_Preheating")}));
-  EXPECT_EQ(Status_Queue.Colour[4], clLime);
+  EXPECT_EQ(link.Status_Queue.Colour[4], clLime);
   link.Status_Bits_Changed(0x08);  // saved: shown once; bits 2 and 4 cleared
   EXPECT_EQ(Queued(), (std::vector<std::string>{engine_off, low}));
 }

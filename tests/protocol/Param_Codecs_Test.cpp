@@ -332,7 +332,7 @@ TEST_F(Param_Codecs_Test, Connecting_Reads_The_Service_Timer_And_A_Short_Block_R
     EXPECT_EQ((Ints{c.Service_Time, c.Service_Time_Cnt, c.Pressure_1_Bar, c.GL_Etalon, c.GL_Pos_1}), (Ints{100, 0, 1400, 1000, 777}));
     EXPECT_EQ(std::count(messages.begin(), messages.end(), "Error_CFG_Receiv"), 1);
     const std::string text = Language_Text("ST_Message_Din_Indic");
-    EXPECT_NE(std::find(std::begin(Status_Queue.Text), std::end(Status_Queue.Text), text), std::end(Status_Queue.Text));
+    EXPECT_NE(std::find(std::begin(Current_Link().Status_Queue.Text), std::end(Current_Link().Status_Queue.Text), text), std::end(Current_Link().Status_Queue.Text));
 
     Configuration.Service_Time = 250;
     const auto sent = Serve(29);
