@@ -188,7 +188,12 @@ void TForm_KardunGAS::Bind_Link()
                    [] { return static_cast<bool>(Script_Action_Slot(Action_Set_Connected)); });
     Script_Set_Condition(Condition_Ident_Status, [this] { return Check_Ident_Status(); });
     Link_Hooks.Add("Script condition 200",
-                   [] { Script_Set_Condition(Condition_Ident_Status, Ident_Status_Failed); },
+                   [] {
+                       // Back to the script's own check, a plain function (+): what tells
+                       // it from the window's.
+                       Script_Set_Condition(Condition_Ident_Status,
+                                            +[] { return Current_Link().Ident_Status_Failed(); });
+                   },
                    Not_Default(Condition_Ident_Status));
     Script_Set_Condition(Condition_RPM_Tab_Size, [] { return RPM_Tab_Check_Size(); });
     Link_Hooks.Add("Script condition 212", [] { Script_Set_Condition(Condition_RPM_Tab_Size, nullptr); },

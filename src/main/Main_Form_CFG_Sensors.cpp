@@ -189,7 +189,7 @@ void Main_Form_Configuration::Button_CFG_LevelSensor_ClrClick()
 void Main_Form_Configuration::Level_Leds_Show()
 {
     // Outside gas mode the row keeps what the work mode drew.
-    if (Work_Mode != Work_Mode_Gas)
+    if (Current_Link().Work_Mode != Work_Mode_Gas)
         return;
     const int32_t L = Current_Link().Live_Values.Live_Gas_Level;
     // Invert: the reading falls as the tank fills.
@@ -205,21 +205,23 @@ void Main_Form_Configuration::Level_Leds_Show()
 
 void Main_Form_Configuration::Work_Mode_Leds(TForm_KardunGAS& Form)
 {
+    const Controller_Link& link = Current_Link();
     // Every LED is drawn again.
     Level_Led_Colours.fill(0);
     const bool Soft = Level_Software_Shown();
-    const Mode_Leds_State S = Mode_Leds(Work_Mode, Soft, Current_Link().Level_Mode);
+    const Mode_Leds_State S = Mode_Leds(link.Work_Mode, Soft, link.Level_Mode);
     Form.Timer_Led_Automat->Enabled(false);
-    if (Work_Mode == Work_Mode_Automatic)
+    if (link.Work_Mode == Work_Mode_Automatic)
         Led_Blink = false;
-    if (Work_Mode == Work_Mode_Liquid || Work_Mode == Work_Mode_Automatic || Work_Mode == Work_Mode_Gas)
+    const uint8_t Mode = link.Work_Mode;
+    if (Mode == Work_Mode_Liquid || Mode == Work_Mode_Automatic || Mode == Work_Mode_Gas)
         Level_Leds_Set({S.Red, S.Green, S.Green, S.Green, S.Green, S.Green, S.Yellow});
-    if (Work_Mode == Work_Mode_Automatic) {
+    if (link.Work_Mode == Work_Mode_Automatic) {
         Form.Timer_Led_Automat->Interval(Led_Blink_Interval_Ms);
         Form.Timer_Led_Automat->Enabled(true);
     }
-    if (Work_Mode == Work_Mode_Gas && Soft)
-        Level_Leds_By_Mode(Current_Link().Level_Mode);
+    if (link.Work_Mode == Work_Mode_Gas && Soft)
+        Level_Leds_By_Mode(link.Level_Mode);
 }
 
 void Main_Form_Configuration::Level_Leds_By_Mode(uint8_t Mode)
@@ -238,7 +240,7 @@ void Main_Form_Configuration::Show_Level_Mode(uint8_t Mode)
 {
     if (!Level_Software_Shown() || !Current_Link().Level_Mode_Changed(Mode))
         return;
-    if (Work_Mode == Work_Mode_Gas)
+    if (Current_Link().Work_Mode == Work_Mode_Gas)
         Level_Leds_By_Mode(Mode);
     if (const auto Keys = Level_Mode_Keys(Mode)) {
         Label_CFG_Level_Mode->Caption(Keys->Caption_Key.empty() ? "" : Language_Text(Keys->Caption_Key));
@@ -262,7 +264,7 @@ void Main_Form_Configuration::Show_Live_Part(const Live_Texts&, bool Page_Active
     }
     const int32_t Level = Current_Link().Live_Values.Live_Gas_Level;
     Edit_CFG_Level[0]->Text(Format_Gas_Level(Level));
-    if (Work_Mode == Work_Mode_Gas && V.Scale != 0) {
+    if (Current_Link().Work_Mode == Work_Mode_Gas && V.Scale != 0) {
         Image_CFG_Level_Sensor_Current->Visible(true);
         Level_Sensor_Current_Draw(V.Scale, Level);
         if (!Soft)

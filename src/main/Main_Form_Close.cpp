@@ -72,7 +72,7 @@ void TForm_KardunGAS::Timer_Close_WaitTimer(TObject* Sender)
     if (Current_Link().Loader_Mode)
         return;
     // ... and the probe that hands the controller back to its program goes out first.
-    if (Close_Leaves_Loader && Port_Open && Sent_Frame[0] != Mode_Controller)
+    if (Close_Leaves_Loader && Current_Link().Port_Open && Sent_Frame[0] != Mode_Controller)
         return;
     if (Connected && Close_Work_Pending())
         return;

@@ -81,7 +81,7 @@ void TForm_KardunGAS::Show_Auxiliary_Labels()
 bool TForm_KardunGAS::Check_Ident_Status()
 {
     Version_Error_Closed = false;
-    const bool Refused = Ident_Status_Failed();
+    const bool Refused = Current_Link().Ident_Status_Failed();
     if (Refused)
         Show_Message(Message_Type::Wrong_Version, "Error_Version", clRed);
     Enabled(!Refused);

@@ -163,7 +163,7 @@ void TForm_KardunGAS::Timer_SendingTimer(TObject* Sender)
     // The port failed while not connected, or the loader window waits for a port that is
     // away (the probe, which reopens it otherwise, does not run then): reopen it once it
     // is listed; its open event starts the polling again.
-    if ((ComPortError || (Current_Link().Loader_Mode && !Port_Open)) && !Timer_Connect->Enabled()) {
+    if ((ComPortError || (Current_Link().Loader_Mode && !Current_Link().Port_Open)) && !Timer_Connect->Enabled()) {
         if (Port_Exists())
             Reopen_Port();
         return;
@@ -208,7 +208,7 @@ void TForm_KardunGAS::Transmit_Frame()
 {
     Frame_Pending = false;
     std::memcpy(Sent_Frame, TX_Frame, Frame_Length);
-    if (Port_Open) {
+    if (Current_Link().Port_Open) {
         Panel_ProtokolStatus->Color(clBlue);
         if (ComPort->Connected())
             ComPort->Write(Sent_Frame, Frame_Length);
@@ -233,7 +233,7 @@ void TForm_KardunGAS::ComPortRxChar(TCustomComPort* Sender, int Count)
     // the next receive event: that nested call is ignored.
     if (Receive_Busy)
         return;
-    if (!Port_Open)
+    if (!Current_Link().Port_Open)
         return;
     Timer_Sending->Enabled(false);
     // Never more than the buffer holds.
@@ -465,7 +465,7 @@ void TForm_KardunGAS::ComPortAfterOpen(TCustomComPort* Sender)
         return;
     }
     Set_Not_Connected();
-    Port_Open = true;
+    Current_Link().Port_Open = true;
     Panel_PortStatus->Caption(Settings.Port_Name);
     Panel_PortStatus->Color(clLime);
     Panel_PortStatus->Font().Color(clBlue);
@@ -489,7 +489,7 @@ void TForm_KardunGAS::Set_Port_Closed()
     Panel_PortStatus->Caption(Settings.Port_Name);
     Panel_PortStatus->Color(clRed);
     Panel_PortStatus->Font().Color(clWhite);
-    Port_Open = false;
+    Current_Link().Port_Open = false;
     Timer_Check_Tx->Enabled(false);
     Timer_Connect->Enabled(false);
     Timer_Sending->Enabled(true);

@@ -97,7 +97,7 @@ void TForm_KardunGAS::Sweep_Restore_Before_Close()
         return;
     Configuration.RPM_Sensitiv = Form_RPM->Saved_Sensitiv();
     RPM_Sweep_On = false;
-    if (!Port_Open || !Connected || !ComPort || !ComPort->Connected())
+    if (!Current_Link().Port_Open || !Connected || !ComPort || !ComPort->Connected())
         return;
     Timer_Sending->Enabled(false);
     // The letter without the sweep mark, alone, answered within one reply time-out.

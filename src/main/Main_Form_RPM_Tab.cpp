@@ -661,7 +661,7 @@ void Main_Form_RPM_Tab::Grid_RPMKeyDown(TObject*, uint16_t& Key, TShiftState)
 
 // ---------------------------------------------------------------- colours and live cell
 
-bool Main_Form_RPM_Tab::RPM_Live_Gas() const { return Work_Mode == Work_Mode_Gas; }
+bool Main_Form_RPM_Tab::RPM_Live_Gas() const { return Current_Link().Work_Mode == Work_Mode_Gas; }
 
 TColor Main_Form_RPM_Tab::RPM_Live_Colour() const
 {

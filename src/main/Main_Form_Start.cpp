@@ -52,15 +52,15 @@ void TForm_KardunGAS::FormCreate(TObject* Sender)
     Remember_Gauge_Sizes();
     // State flags.
     ComPortError = false;
-    Port_Open = false;
+    Current_Link().Port_Open = false;
     Connected = false;
     UI_Ready = false;
     Script_Flag_27 = 0;
     Error_Memo_Shown = false;
-    Error_Control_Word = 0;
+    Current_Link().Error_Control_Word = 0;
     Temperature_File_Found = true;
     // No work mode shown yet: the automatic mode below paints the panel.
-    Work_Mode = 0;
+    Current_Link().Work_Mode = 0;
     // Colours of the live views; settings (defaults, then the settings file, then the
     // Settings page).
     Colour_Scheme_Apply(this);
@@ -81,7 +81,7 @@ void TForm_KardunGAS::FormCreate(TObject* Sender)
     Label_ERR_CPU_Freq_MHz->Caption("0");
     Label_ERR_Quartz_Freq_Err->Visible(false);
     Current_Link().Live_Status_Forget();
-    Work_Mode = 2;   // as shown above
+    Current_Link().Work_Mode = 2;   // as shown above
     Settings_Reply_Delay_Colour();
     Page_Panels_Refresh();
     Show_Auxiliary_Labels();

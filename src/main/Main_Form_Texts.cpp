@@ -819,7 +819,7 @@ void TForm_KardunGAS::Language_Captions_Apply()
     Panel_ConnectStatus->Caption(Panel_ConnectStatus->Color() == Not_Connected_Colour
                                      ? T("Panel_ConnectStatus_Not_Connect")
                                      : Configuration.Program_Name);
-    switch (Work_Mode) {
+    switch (Current_Link().Work_Mode) {
     case 1: Panel_WorkMode->Caption(T("Panel_WorkMode_Petrol")); break;
     case 2: Panel_WorkMode->Caption(T("Panel_WorkMode_Automat")); break;
     case 4: Panel_WorkMode->Caption(T("Panel_WorkMode_Gas")); break;

@@ -8,6 +8,10 @@ Controller_Link::~Controller_Link() = default;
 void Controller_Link::Reset()
 {
     // ==== the loader's, live values', status line's and identification's resets ====
+    // No port open, no controller identified, no clearing of its error memory asked.
+    Port_Open = false;
+    Ident_Status = 0;
+    Error_Control_Word = 0;
     // The loader's dialogue: the file closed, no transfer, no boot loader seen.
     Firmware_File.Close();
     Loader_Window_Active = Loader_Mode = Loader_Connected = Loader_Resume = false;

@@ -33,6 +33,12 @@ public:
     // ==== the loader's dialogue, the live values, the status line, the identification ====
     // (Loader.cpp, Live_Data.cpp, Status_Queue.cpp, Ident.cpp)
 
+    // ---- the state of the link the windows follow ----
+    bool Port_Open = false;               // the serial port is open
+    uint8_t Work_Mode = 0;                // live work mode: 1 liquid fuel, 2 automatic, 4 gas
+    int32_t Ident_Status = 0;             // identification status
+    uint16_t Error_Control_Word = 0;      // error-memory control word; bit 0 asks for clearing
+
     // ---- the loader's dialogue (Loader.cpp) ----
     bool Loader_Window_Active = false;     // the loader window is open
     bool Loader_Mode = false;              // the normal protocol is suspended
@@ -173,6 +179,8 @@ public:
     void Decode_Program_Version();
     // Applies Work_Hours_Visible through the hook.
     void Show_Work_Hours();
+    // True when the identification was not accepted (status 2 or more).
+    bool Ident_Status_Failed() const;
     // Feature gates, from Program_Version_Code at the time of the call.
     uint8_t Max_Injectors() const;
     bool Has_TPS_Zero() const;

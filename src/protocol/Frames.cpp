@@ -289,7 +289,7 @@ void Send_Gas_Fors()
 void Send_Work_Mode()
 {
     uint8_t next;
-    switch (Work_Mode) {
+    switch (Current_Link().Work_Mode) {
     case 1: next = 2; break;
     case 2: next = 4; break;
     case 4: next = 1; break;
@@ -310,8 +310,8 @@ void Send_Control_0_2()
 
 void Send_Error_Control()
 {
-    Send_Data_Frame(0x24, static_cast<uint8_t>(Error_Control_Word >> 8),
-                    static_cast<uint8_t>(Error_Control_Word & 0xFF));
+    Send_Data_Frame(0x24, static_cast<uint8_t>(Current_Link().Error_Control_Word >> 8),
+                    static_cast<uint8_t>(Current_Link().Error_Control_Word & 0xFF));
 }
 
 void Send_Write_Announce()

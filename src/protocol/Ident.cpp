@@ -150,7 +150,7 @@ void Controller_Link::Show_Work_Hours() {
   Call_Hook(Ident_Hooks.About_Work_Visible, Work_Hours_Visible());
 }
 
-bool Ident_Status_Failed() { return Ident_Status >= 2; }
+bool Controller_Link::Ident_Status_Failed() const { return Ident_Status >= 2; }
 
 uint8_t Controller_Link::Max_Injectors() const {
   const int32_t v = Program_Version_Code;

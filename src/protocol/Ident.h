@@ -47,6 +47,3 @@ int32_t Version_Text_To_Code(const std::string& version);
 
 // Whether the work-hours group is shown: a work counter is non-zero.
 bool Work_Hours_Visible();
-
-// True when the identification was not accepted (status 2 or more).
-bool Ident_Status_Failed();

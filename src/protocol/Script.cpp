@@ -168,7 +168,9 @@ void Set_Up_Tables()
     Actions[77] = [] { Current_Link().Receiv_Data_On(); };
     Actions[78] = [] { Current_Link().Receiv_Data_Off(); };
 
-    Conditions[200] = Ident_Status_Failed;   // the window side plugs in over it
+    // The window side plugs in over it; a plain function (+), so that the window's own
+    // check can be told from it.
+    Conditions[200] = +[] { return Current_Link().Ident_Status_Failed(); };
     Own_Condition(202, [] { return Settings.Save_Load_Data; });
     Own_Condition(204, [] { return (RX_Frame[30] & 0x10) == 0; });
     Own_Condition(205, [] { return !Link_Timer_Wait.Enabled(); });

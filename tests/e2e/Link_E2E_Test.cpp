@@ -97,7 +97,7 @@ TEST_F(Link_E2E, TheFirstFrameIsTheProbeAndItRepeatsEvery1500msWithoutAnswer)
 {
     Emu.Set_Silent(true);
     Start_Program();
-    EXPECT_TRUE(Port_Open);
+    EXPECT_TRUE(Current_Link().Port_Open);
     EXPECT_EQ(Main()->Panel_PortStatus->Color(), 0x00FF00);
     ASSERT_TRUE(Wait_Command(0x21, 3, 10000));
     const std::vector<emu::Log_Entry> Log = Emu.Log();
@@ -318,7 +318,7 @@ TEST_F(Link_E2E, ARequestTheWatchdogOrALostPortDropsIsDoneOrNamed)
             Short_Watchdog();
         if (R.Port_Lost) {
             Emu.Vanish();
-            ASSERT_TRUE(Pump_Until([] { return !Port_Open; }, 3000));
+            ASSERT_TRUE(Pump_Until([] { return !Current_Link().Port_Open; }, 3000));
             EXPECT_FALSE(Connected);
             Pump_For(300);
             std::string Error;
@@ -371,16 +371,16 @@ TEST_F(Link_E2E, AVanishedPortShowsPortClosedAndReopensWhenListedAgain)
     Start_Program();
     ASSERT_TRUE(Wait_Connected());
     Emu.Vanish();
-    ASSERT_TRUE(Pump_Until([] { return !Port_Open; }, 15000));
+    ASSERT_TRUE(Pump_Until([] { return !Current_Link().Port_Open; }, 15000));
     EXPECT_EQ(Main()->Panel_PortStatus->Color(), 0x0000FF);
     EXPECT_EQ(Main()->Panel_PortStatus->Caption(), Link);
     EXPECT_FALSE(Connected);
     Pump_For(500);
-    EXPECT_FALSE(Port_Open);   // not listed: stays closed
+    EXPECT_FALSE(Current_Link().Port_Open);   // not listed: stays closed
 
     std::string Error;
     ASSERT_TRUE(Emu.Reappear(&Error)) << Error;
-    ASSERT_TRUE(Pump_Until([] { return Port_Open; }, 15000));
+    ASSERT_TRUE(Pump_Until([] { return Current_Link().Port_Open; }, 15000));
     EXPECT_EQ(Main()->Panel_PortStatus->Color(), 0x00FF00);
     ASSERT_TRUE(Wait_Connected());
     const emu::Bytes C = Emu.Commands();
@@ -405,10 +405,10 @@ TEST_F(Link_E2E, WithThePortErrorFlagSetNothingIsWritten)
     // No event loop runs here, so nothing can reopen the port meanwhile.
     std::this_thread::sleep_for(Ms(400));
     EXPECT_EQ(Emu.Log_Size(), 0u);
-    EXPECT_FALSE(Port_Open);
+    EXPECT_FALSE(Current_Link().Port_Open);
     EXPECT_EQ(Main()->Panel_PortStatus->Color(), 0x0000FF);
     // The port is opened again with the flag cleared and the probe goes out.
-    ASSERT_TRUE(Pump_Until([] { return Port_Open && !ComPortError; }, 10000));
+    ASSERT_TRUE(Pump_Until([] { return Current_Link().Port_Open && !ComPortError; }, 10000));
     EXPECT_TRUE(Wait_Command(0x21, 1, 10000));
 }
 

@@ -270,7 +270,7 @@ TEST_F(Loader_E2E, APortVanishingMidTransferClosesTheFileSaysSoAndANewLoadComple
     Form_Loader->Button_Loader_Load->Click();
     ASSERT_TRUE(Wait_Command(0x86, 3));
     Emu.Vanish();
-    ASSERT_TRUE(Pump_Until([] { return !Port_Open; }, 15000));
+    ASSERT_TRUE(Pump_Until([] { return !Current_Link().Port_Open; }, 15000));
     EXPECT_FALSE(Current_Link().Loader_File_Open);
     EXPECT_EQ(Form_Loader->Gauge_Loader_Transmit->Progress(), 0);
     EXPECT_FALSE(Main()->Enabled());
@@ -287,7 +287,7 @@ TEST_F(Loader_E2E, APortVanishingMidTransferClosesTheFileSaysSoAndANewLoadComple
 
     std::string Error;
     ASSERT_TRUE(Emu.Reappear(&Error)) << Error;
-    ASSERT_TRUE(Pump_Until([] { return Port_Open && Current_Link().Loader_Connected; }, 15000));
+    ASSERT_TRUE(Pump_Until([] { return Current_Link().Port_Open && Current_Link().Loader_Connected; }, 15000));
     EXPECT_FALSE(Main()->Enabled());
     EXPECT_TRUE(Says_Not_Complete());
     ASSERT_TRUE(Form_Loader->Button_Loader_Load->Enabled());
@@ -395,7 +395,7 @@ TEST_P(Loader_Port_Away, TheLinkComesBackWithThePort)
         Emu.Vanish();
     }
     ASSERT_TRUE(Form_Loader->Visible());
-    ASSERT_TRUE(Pump_Until([] { return !Port_Open; }, 15000));
+    ASSERT_TRUE(Pump_Until([] { return !Current_Link().Port_Open; }, 15000));
     Pump_For(1500);
     if (R.Exit_While_Away) {
         Form_Loader->Button_Loader_Exit->Click();

@@ -291,7 +291,7 @@ TEST_P(Car_File_Kept, TheCarFileSavedAfterAFrameHoldsWhatTheControllerHolds)
         // before leaves the car file with what the controller holds.
         ASSERT_TRUE(F->Timer_Transmit_Now->Enabled()) << "the change went before the port was pulled";
         Emu.Vanish();
-        ASSERT_TRUE(Pump_Until([] { return !Port_Open; }, 15000));
+        ASSERT_TRUE(Pump_Until([] { return !Current_Link().Port_Open; }, 15000));
         // The send-now count and its save ran out with the port gone.
         ASSERT_TRUE(Pump_Until(
             [&] { return !F->Timer_Transmit_Now->Enabled() && !F->Timer_Transmit_Save->Enabled(); }, 10000));

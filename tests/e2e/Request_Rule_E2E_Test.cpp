@@ -291,7 +291,7 @@ TEST_F(Request_Rule_E2E, OneMessageNamesTheCutScriptAndEveryRequestDroppedWithIt
         if (Short)
             Short_Watchdog();
         if (R.Port_Lost) {
-            ASSERT_TRUE(Pump_Until([] { return !Port_Open; }, 15000));
+            ASSERT_TRUE(Pump_Until([] { return !Current_Link().Port_Open; }, 15000));
             Pump_For(300);
             std::string Error;
             ASSERT_TRUE(Emu.Reappear(&Error)) << Error;
@@ -412,7 +412,7 @@ TEST_F(Request_Rule_E2E, AnotherControllerAfterALinkLossNeverTouchesThePreviousC
     Configuration.PG_Delay = 66;
     Emu.Inject_Fault(emu::Fault::Vanish, 1, Letter_List);
     Main()->Button_CFG_Transmitt->Click();
-    ASSERT_TRUE(Pump_Until([] { return !Port_Open; }, 15000));
+    ASSERT_TRUE(Pump_Until([] { return !Current_Link().Port_Open; }, 15000));
     Emu.Set_Car_Number({0, 0, 0, 0, 0, 0, 0, 0});
     Pump_For(300);
     std::string Error;

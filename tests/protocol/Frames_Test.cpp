@@ -129,12 +129,12 @@ TEST_F(Frames_Test, Work_Mode_Request_Cycles_Petrol_Automatic_Gas)
 {
     const std::pair<uint8_t, uint8_t> cycle[] = {{1, 2}, {2, 4}, {4, 1}};
     for (auto [now, next] : cycle) {
-        Work_Mode = now;
+        Current_Link().Work_Mode = now;
         Send_Work_Mode();
         EXPECT_EQ(TX_Frame[2], 0);
         EXPECT_EQ(TX_Frame[3], next) << "from mode " << int(now);
     }
-    Error_Control_Word = 0x1234;
+    Current_Link().Error_Control_Word = 0x1234;
     Send_Error_Control();
     EXPECT_EQ(Armed(), (Bytes{0x61, 0x24, 0x12, 0x34, static_cast<uint8_t>(0x61 + 0x24 + 0x12 + 0x34)}));
 }

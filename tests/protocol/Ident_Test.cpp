@@ -143,8 +143,8 @@ TEST_F(Ident_Test, ReplyFillsRecordCountersAndBlockLengths) {
   const auto r = Reply(1, " Merivant GD 6", "6.07", {0x00, 0x01, 0x00, 0x01, 0x00, 0x02}, {62, 120, 110, 220});
   Ident_Block_Lengths lengths;
   ASSERT_TRUE(link.Decode_Ident_Reply(r.data(), r.size(), lengths));
-  EXPECT_EQ(Ident_Status, 1);
-  EXPECT_FALSE(Ident_Status_Failed());
+  EXPECT_EQ(link.Ident_Status, 1);
+  EXPECT_FALSE(link.Ident_Status_Failed());
   EXPECT_EQ(Configuration.Program_Name, "GD6");
   EXPECT_EQ(Configuration.Program_Date, "2026-01-15");
   EXPECT_EQ(Configuration.Program_Version, "6.07");
@@ -159,7 +159,7 @@ TEST_F(Ident_Test, ReplyFillsRecordCountersAndBlockLengths) {
 
   const auto idle = Reply(2, "MerivantGD2", "2.07");
   ASSERT_TRUE(link.Decode_Ident_Reply(idle.data(), idle.size(), lengths));
-  EXPECT_TRUE(Ident_Status_Failed());
+  EXPECT_TRUE(link.Ident_Status_Failed());
   EXPECT_EQ(About_Work.back(), false);
 }
 
@@ -174,8 +174,8 @@ TEST_F(Ident_Test, ShortReplyIsRefusedAndLeavesTheFieldsItCannotFill) {
   std::vector<uint8_t> cut(r.begin(), r.begin() + 35);
   cut.push_back(0);
   EXPECT_FALSE(link.Decode_Ident_Reply(cut.data(), cut.size(), lengths));
-  EXPECT_EQ(Ident_Status, Ident_Status_Refused);
-  EXPECT_TRUE(Ident_Status_Failed());
+  EXPECT_EQ(link.Ident_Status, Ident_Status_Refused);
+  EXPECT_TRUE(link.Ident_Status_Failed());
   EXPECT_EQ(link.Program_Version_Code, 807);
   EXPECT_EQ(Configuration.Work_Gas, 77);
   EXPECT_EQ(Configuration.Work_Petrol, 88);
@@ -186,7 +186,7 @@ TEST_F(Ident_Test, ShortReplyIsRefusedAndLeavesTheFieldsItCannotFill) {
   Configuration.Program_Name = "kept";
   std::vector<uint8_t> tiny = {0x61, 0x22, 1, 'M', 'e', 0};
   EXPECT_FALSE(link.Decode_Ident_Reply(tiny.data(), tiny.size(), lengths));
-  EXPECT_EQ(Ident_Status, Ident_Status_Refused);
+  EXPECT_EQ(link.Ident_Status, Ident_Status_Refused);
   EXPECT_EQ(Configuration.Program_Name, "Unknow");  // the kept name still decoded
   EXPECT_EQ(lengths.Current_Data, 11);
 
@@ -201,8 +201,8 @@ TEST_F(Ident_Test, ReplyWithoutStatusIsRefused) {
   Ident_Block_Lengths lengths{11, 22, 33, 44};
   std::vector<uint8_t> r = {0x61, 0x22, 0x83};
   EXPECT_FALSE(link.Decode_Ident_Reply(r.data(), r.size(), lengths));
-  EXPECT_EQ(Ident_Status, Ident_Status_Refused);
-  EXPECT_TRUE(Ident_Status_Failed());
+  EXPECT_EQ(link.Ident_Status, Ident_Status_Refused);
+  EXPECT_TRUE(link.Ident_Status_Failed());
   EXPECT_EQ(lengths.Current_Data, 11);
 }
 
@@ -234,7 +234,7 @@ TEST_F(Ident_Test, ScriptActionTakesLengthsFromTheReceiveBuffer) {
   link.Receiv_Ident_Data();
   EXPECT_EQ(Len_Current_Data, 64);
   EXPECT_EQ(windows, 1);
-  EXPECT_TRUE(Ident_Status_Failed());
+  EXPECT_TRUE(link.Ident_Status_Failed());
 }
 
 }  // namespace

@@ -217,10 +217,10 @@ TEST_F(Live_Data_Test, ShortBlockLeavesTheUpperFieldsUnchanged) {
 }
 
 TEST_F(Live_Data_Test, WorkModesLevelModesAndLeds) {
-  Work_Mode = 2;
+  link.Work_Mode = 2;
   EXPECT_FALSE(link.Work_Mode_Changed(2));
   EXPECT_TRUE(link.Work_Mode_Changed(4));
-  EXPECT_EQ(Work_Mode, 4);
+  EXPECT_EQ(link.Work_Mode, 4);
   EXPECT_TRUE(Work_Mode_Display(4)->Buttons_Follow_Injectors);
   EXPECT_FALSE(Work_Mode_Display(2)->Buttons_Follow_Injectors);
   EXPECT_FALSE(Work_Mode_Display(3).has_value());  // panel left as it is
@@ -242,7 +242,7 @@ TEST_F(Live_Data_Test, WorkModesLevelModesAndLeds) {
 
 TEST_F(Live_Data_Test, SoftwareLevelCounterDrivesTheLedRow) {
   Configuration.GL_Etalon = 1200;  // one LED step: 200
-  Work_Mode = 4;
+  link.Work_Mode = 4;
   EXPECT_TRUE(link.Level_Mode_Changed(128));
   EXPECT_FALSE(link.Level_Mode_Changed(128));
   link.Live_Values.Level_Counter = 350u << 21;
@@ -268,7 +268,7 @@ TEST_F(Live_Data_Test, SoftwareLevelCounterDrivesTheLedRow) {
   EXPECT_FALSE(view.Leds_From_Counter);
   EXPECT_EQ(link.Live_Values.Live_Gas_Level, 5);
 
-  Work_Mode = 1;  // outside gas mode the counter reads 0
+  link.Work_Mode = 1;  // outside gas mode the counter reads 0
   link.Live_Values.Level_Counter = 12345;
   view = link.Software_Level_Update(true);
   EXPECT_EQ(link.Live_Values.Live_Gas_Level, 0);

@@ -219,14 +219,14 @@ TEST_F(General_Page, AnUnacceptedIdentificationDisablesTheWindowUntilOneIsAccept
     Create();
     TForm_KardunGAS* F = Main();
     Version_Error_Closed = true;
-    Ident_Status = 2;
+    Current_Link().Ident_Status = 2;
     EXPECT_TRUE(F->Check_Ident_Status());
     EXPECT_FALSE(Version_Error_Closed);
     EXPECT_FALSE(F->Enabled());
     ASSERT_TRUE(Form_MSG->Pending);
     EXPECT_EQ(Form_MSG->Stored.Type, 8);
     // The next identification with status 1 is accepted and enables the window again.
-    Ident_Status = 1;
+    Current_Link().Ident_Status = 1;
     EXPECT_FALSE(F->Check_Ident_Status());
     EXPECT_TRUE(F->Enabled());
 }

@@ -179,13 +179,13 @@ TEST_F(RPM_Tab, CellsShowTheirValueSelectionAndLiveCellInColour)
     // The live cell: 2450 rpm lies past 2400 (column 9), 0.45 V past 0.4 V (row 3).
     Current_Link().Live_Values.Live_RPM = 2450;
     Current_Link().Live_Values.Live_TPS = 45;
-    Work_Mode = 4;
+    Current_Link().Work_Mode = 4;
     F->Refresh_After_Reply();
     EXPECT_EQ(F->RPM_Live_Col, 9);
     EXPECT_EQ(F->RPM_Live_Row, 3);
     EXPECT_EQ(Cell_Colour(8, 2), RPM_Colour_Live_Gas);
     // On petrol the next cell is yellow, the one before takes its own colour again.
-    Work_Mode = 1;
+    Current_Link().Work_Mode = 1;
     Current_Link().Live_Values.Live_RPM = 2500;   // equal to column 10: column 9 stays lit
     Current_Link().Live_Values.Live_TPS = 61;
     F->Refresh_After_Reply();
@@ -207,7 +207,7 @@ TEST_F(RPM_Tab, CellsShowTheirValueSelectionAndLiveCellInColour)
 
 TEST_F(RPM_Tab, TheTrailKeepsFifteenCellsAndFadesOnePerTick)
 {
-    Work_Mode = 4;
+    Current_Link().Work_Mode = 4;
     Current_Link().Live_Values.Live_TPS = 45;   // row 3
     // Column by column from 1 to 13 and back: every reply a new cell.
     const int Path[] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 12, 11, 10, 9};
@@ -257,7 +257,7 @@ TEST_F(RPM_Tab, ScaledTheLiveCellIsDrawnInTheFontOfEveryOtherCell)
     ASSERT_GT(Fitted, Design_Pixels);
     // The live cell (column 9, row 3) on petrol, then one row down: the cell left joins the
     // trail.
-    Work_Mode = 1;
+    Current_Link().Work_Mode = 1;
     Current_Link().Live_Values.Live_RPM = 2450;
     for (const int TPS : {45, 61}) {
         Current_Link().Live_Values.Live_TPS = TPS;
