@@ -251,20 +251,21 @@ void Main_Form_Configuration::Show_Level_Mode(uint8_t Mode)
 
 void Main_Form_Configuration::Show_Live_Part(const Live_Texts&, bool Page_Active, TForm_KardunGAS& Form)
 {
+    Controller_Link& link = Current_Link();
     // Current data are polled again: a read that ran has handed back to the main poll.
     Form.Read_Guard_Refresh();
     if (!Page_Active)
         return;
     const bool Soft = Level_Software_Shown();
-    const Software_Level_View V = Current_Link().Software_Level_Update(Soft);
+    const Software_Level_View V = link.Software_Level_Update(Soft);
     if (Soft) {
         Edit_CFG_Level_Current->Text(V.Level_Current_Text);
         if (V.Leds_From_Counter)
             Level_Leds_Set({V.Red, V.Green[0], V.Green[1], V.Green[2], V.Green[3], V.Green[4], false});
     }
-    const int32_t Level = Current_Link().Live_Values.Live_Gas_Level;
+    const int32_t Level = link.Live_Values.Live_Gas_Level;
     Edit_CFG_Level[0]->Text(Format_Gas_Level(Level));
-    if (Current_Link().Work_Mode == Work_Mode_Gas && V.Scale != 0) {
+    if (link.Work_Mode == Work_Mode_Gas && V.Scale != 0) {
         Image_CFG_Level_Sensor_Current->Visible(true);
         Level_Sensor_Current_Draw(V.Scale, Level);
         if (!Soft)
@@ -272,9 +273,9 @@ void Main_Form_Configuration::Show_Live_Part(const Live_Texts&, bool Page_Active
     } else {
         Image_CFG_Level_Sensor_Current->Visible(false);
     }
-    Edit_CFG_PressureVap->Text(Pressure_Text(Current_Link().Live_Values.Live_PressVap));
-    Edit_CFG_PressureCol->Text(Pressure_Text(Current_Link().Live_Values.Live_PressColl));
-    RPM_Source.Edit->Text(std::to_string(Current_Link().Live_Values.Live_RPM));
+    Edit_CFG_PressureVap->Text(Pressure_Text(link.Live_Values.Live_PressVap));
+    Edit_CFG_PressureCol->Text(Pressure_Text(link.Live_Values.Live_PressColl));
+    RPM_Source.Edit->Text(std::to_string(link.Live_Values.Live_RPM));
 }
 
 // ---------------------------------------------------------------- MAP sensor

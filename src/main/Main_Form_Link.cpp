@@ -163,7 +163,8 @@ void TForm_KardunGAS::Timer_SendingTimer(TObject* Sender)
     // The port failed while not connected, or the loader window waits for a port that is
     // away (the probe, which reopens it otherwise, does not run then): reopen it once it
     // is listed; its open event starts the polling again.
-    if ((ComPortError || (Current_Link().Loader_Mode && !Current_Link().Port_Open)) && !Timer_Connect->Enabled()) {
+    if ((ComPortError || (Current_Link().Loader_Mode && !Current_Link().Port_Open)) &&
+        !Timer_Connect->Enabled()) {
         if (Port_Exists())
             Reopen_Port();
         return;

@@ -70,7 +70,8 @@ void TForm_KardunGAS::MiniCFG_Live_Values()
 
 bool TForm_KardunGAS::RPM_Out_Of_Range() const
 {
-    return Current_Link().Live_Values.Live_RPM > RPM_Plausible_High || Current_Link().Live_Values.Live_RPM < RPM_Plausible_Low;
+    const int32_t RPM = Current_Link().Live_Values.Live_RPM;
+    return RPM > RPM_Plausible_High || RPM < RPM_Plausible_Low;
 }
 
 void TForm_KardunGAS::Bind_MiniCFG()

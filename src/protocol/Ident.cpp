@@ -44,7 +44,8 @@ int32_t Read_24(const uint8_t* p) { return (p[0] << 16) | (p[1] << 8) | p[2]; }
 
 }  // namespace
 
-bool Controller_Link::Decode_Ident_Reply(const uint8_t* rx, std::size_t reply_length, Ident_Block_Lengths& lengths) {
+bool Controller_Link::Decode_Ident_Reply(const uint8_t* rx, std::size_t reply_length,
+                                         Ident_Block_Lengths& lengths) {
   // The data are bytes 2 .. reply_length - 2; the last byte is the sum.
   const std::size_t data_end = reply_length >= 1 ? reply_length - 1 : 0;
   auto has = [&](std::size_t pos, std::size_t width) { return pos + width <= data_end; };
@@ -159,14 +160,18 @@ uint8_t Controller_Link::Max_Injectors() const {
   return 2;
 }
 
-bool Controller_Link::Has_TPS_Zero() const { return Program_Version_Code >= 800 && Program_Version_Code <= 899; }
+bool Controller_Link::Has_TPS_Zero() const {
+  return Program_Version_Code >= 800 && Program_Version_Code <= 899;
+}
 
 bool Controller_Link::Has_VAC() const {
   const int32_t v = Program_Version_Code;
   return (v >= 207 && v <= 599) || (v >= 607 && v <= 799) || (v >= 807 && v <= 899);
 }
 
-bool Controller_Link::Has_TPS_Emulation() const { return !(Program_Version_Code >= 600 && Program_Version_Code <= 799); }
+bool Controller_Link::Has_TPS_Emulation() const {
+  return !(Program_Version_Code >= 600 && Program_Version_Code <= 799);
+}
 
 std::vector<std::string> Controller_Link::TPS_Input_Items() const {
   const std::string input = Language_Text("Label_CFG_TPS_Input");

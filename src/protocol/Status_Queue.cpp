@@ -71,7 +71,9 @@ void Controller_Link::Next_Status_Message() {
 
 // ---- reception status ----
 
-void Controller_Link::Receiv_Data_On() { Add_Status_Message(clAqua, Language_Text("Error_Receiv_Data_On")); }
+void Controller_Link::Receiv_Data_On() {
+  Add_Status_Message(clAqua, Language_Text("Error_Receiv_Data_On"));
+}
 
 void Controller_Link::Receiv_Data_Off() {
   Remove_Status_Message(Language_Text("Error_Receiv_Data_On"));
@@ -116,7 +118,8 @@ int32_t Controller_Link::Link_Quality_Lower() {
   return Link_Percent;
 }
 
-int32_t Controller_Link::Link_Quality_Tick(int32_t timer_interval, int32_t reply_delay, int32_t watchdog_interval) {
+int32_t Controller_Link::Link_Quality_Tick(int32_t timer_interval, int32_t reply_delay,
+                                           int32_t watchdog_interval) {
   if (timer_interval != reply_delay + 20) {
     Link_Quality_Lower();
     return 0;

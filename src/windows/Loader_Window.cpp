@@ -212,17 +212,18 @@ void TForm_Loader::Apply_Texts()
 
 void TForm_Loader::FormShow(TObject* Sender)
 {
-    Current_Link().Loader_Window_Active = true;
-    Current_Link().Loader_Version_Text.clear();
+    Controller_Link& link = Current_Link();
+    link.Loader_Window_Active = true;
+    link.Loader_Version_Text.clear();
     Apply_Texts();
-    Current_Link().Loader_Mode = true;
+    link.Loader_Mode = true;
     Button_Loader_Load->Enabled(false);
     Gauge_Loader_Transmit->Visible(false);
     GroupBox_Loader->Visible(false);
     Edit_Loader_File->Visible(false);
     // Entered from a running controller: its boot loader version decides the prompt at the
     // first poll reply.
-    Current_Link().Loader_Prompt_State = Connected ? 0 : 1;
+    link.Loader_Prompt_State = Connected ? 0 : 1;
     Timer_Loader->Enabled(false);
     Label_Loader_Prompt->Visible(false);
     Button_Loader_Browse->Enabled(true);
@@ -233,26 +234,27 @@ void TForm_Loader::FormShow(TObject* Sender)
     Panel_Connect_Loader->Visible(true);
     Load_Note_Show(Load_Note::None);
     // A transfer left unfinished by an earlier Exit does not start again.
-    Current_Link().Loader_Resume = false;
-    Current_Link().Loader_Disconnected();
-    Current_Link().Send_Loader_Poll();
-    if (Current_Link().Loader_File_Open)
-        Current_Link().Loader_Close_File();
+    link.Loader_Resume = false;
+    link.Loader_Disconnected();
+    link.Send_Loader_Poll();
+    if (link.Loader_File_Open)
+        link.Loader_Close_File();
 }
 
 void TForm_Loader::Button_Loader_ExitClick(TObject* Sender)
 {
+    Controller_Link& link = Current_Link();
     Load_Note_Show(Load_Note::None);
-    Current_Link().Loader_Close_File();
-    Current_Link().Loader_Prompt_State = 0;
-    Current_Link().Loader_Window_Active = false;
+    link.Loader_Close_File();
+    link.Loader_Prompt_State = 0;
+    link.Loader_Window_Active = false;
     Timer_Loader->Enabled(false);
     Call_Hook(Loader_Window_Hooks.Main_Form_Style);
     // Connected: the loader is left at its next reply; otherwise at once.
-    if (Current_Link().Loader_Connected)
+    if (link.Loader_Connected)
         Ask_Request(Loader_Request_Exit, Request_Target::Loader);
     else
-        Current_Link().Loader_Exit_Normal();
+        link.Loader_Exit_Normal();
 }
 
 void TForm_Loader::FormClose(TObject* Sender, TClose_Action& Action)
@@ -300,19 +302,20 @@ void TForm_Loader::Disconnected_Show()
 
 void TForm_Loader::Connected_Show()
 {
+    Controller_Link& link = Current_Link();
     Panel_Connect_Loader->Color(clLime);
     Panel_Connect_Loader->Font().Color(clBlue);
-    Panel_Connect_Loader->Caption(Language_Text("Panel_Connect_Loader") + " : " + Current_Link().Loader_Version_Text);
+    Panel_Connect_Loader->Caption(Language_Text("Panel_Connect_Loader") + " : " + link.Loader_Version_Text);
     // While a transfer runs, or starts again now, its file stays as it is.
-    Button_Loader_Browse->Enabled(!Current_Link().Loader_Transfer_Running());
-    Button_Loader_Load->Enabled(Gauge_Loader_Transmit->Visible() && !Current_Link().Loader_Transfer_Running());
-    if (Current_Link().Loader_Prompt_State != 0) {
+    Button_Loader_Browse->Enabled(!link.Loader_Transfer_Running());
+    Button_Loader_Load->Enabled(Gauge_Loader_Transmit->Visible() && !link.Loader_Transfer_Running());
+    if (link.Loader_Prompt_State != 0) {
         if (Load_Note_Shown == Load_Note::None)
             Label_Loader_Prompt->Visible(false);
         return;
     }
-    Current_Link().Loader_Prompt_State = 1;
-    if (Current_Link().Loader_Version < Loader_Version_Entry_Min) {
+    link.Loader_Prompt_State = 1;
+    if (link.Loader_Version < Loader_Version_Entry_Min) {
         // This boot loader cannot be entered from the running program: the ignition has to
         // go off and on again.
         Button_Loader_Browse->Enabled(false);
@@ -407,8 +410,9 @@ void TForm_Loader::Refuse_File()
 
 void TForm_Loader::Button_Loader_BrowseClick(TObject* Sender)
 {
+    Controller_Link& link = Current_Link();
     Load_Note_Show(Load_Note::None);
-    Current_Link().File_Version_Code = 0;
+    link.File_Version_Code = 0;
     OpenDialog_Loader->Title(Dialog_Title);
     OpenDialog_Loader->Filter(Dialog_Filter);
     OpenDialog_Loader->DefaultExt("hex");
@@ -418,17 +422,17 @@ void TForm_Loader::Button_Loader_BrowseClick(TObject* Sender)
     const std::string File = OpenDialog_Loader->FileName();
     Edit_Loader_File->Visible(true);
     GroupBox_Loader->Visible(true);
-    Button_Loader_Load->Enabled(Current_Link().Loader_Connected);
+    Button_Loader_Load->Enabled(link.Loader_Connected);
     // Without the loader the type to check against is unknown: Load checks it later.
     Firmware_Check Check;
-    if (Current_Link().Loader_Connected)
-        Check = Current_Link().Check_Firmware_File(File, Current_Link().Loader_Type);
-    if (!Current_Link().Loader_Connected || Check.Ok) {
+    if (link.Loader_Connected)
+        Check = link.Check_Firmware_File(File, link.Loader_Type);
+    if (!link.Loader_Connected || Check.Ok) {
         Gauge_Loader_Transmit->ForeColor(clBlue);
         Gauge_Loader_Transmit->Progress(0);
         Gauge_Loader_Transmit->Visible(true);
         Edit_Loader_File->Text(File);
-        Current_Link().Loader_File_Name = File;
+        link.Loader_File_Name = File;
         Edit_Loader_File_Name->Text(Check.Info.Name);
         Edit_Loader_File_Data->Text(Check.Info.Date);
         Edit_Loader_File_Ver->Text(Check.Info.Version);
@@ -440,6 +444,7 @@ void TForm_Loader::Button_Loader_BrowseClick(TObject* Sender)
 
 void TForm_Loader::Button_Loader_LoadClick(TObject* Sender)
 {
+    Controller_Link& link = Current_Link();
     const std::string File = Edit_Loader_File->Text();
     if (File.empty() || !sys::File_Exists(File)) {
         Show_File_Error(File, Loader_File_Error_Key);
@@ -447,11 +452,11 @@ void TForm_Loader::Button_Loader_LoadClick(TObject* Sender)
         return;
     }
     Load_Note_Show(Load_Note::None);
-    Current_Link().Loader_Resume = false;
+    link.Loader_Resume = false;
     // Checked again against the loader that answers now (Browse may have chosen it without).
-    Current_Link().Loader_File_Name = File;
+    link.Loader_File_Name = File;
     Firmware_Check Check;
-    if (!Current_Link().Loader_Open_File(Check)) {
+    if (!link.Loader_Open_File(Check)) {
         Show_File_Error(File, Check.Error_Key);
         Refuse_File();
         return;
@@ -462,11 +467,11 @@ void TForm_Loader::Button_Loader_LoadClick(TObject* Sender)
     // The configuration is kept before the controller's program is replaced.
     Show_Message(Message_Type::Saved_Before_Loading, "", clBlue);
     if (!Ask_Hook(Loader_Window_Hooks.Save_Configuration, true, std::string(Loader_Save_File_Name))) {
-        Current_Link().Loader_Close_File();
+        link.Loader_Close_File();
         Show_Message(Message_Type::Language_Key, "Error_Not_Save_Data", clRed);
         return;
     }
-    Current_Link().Loader_Rewind_File();
+    link.Loader_Rewind_File();
     Gauge_Loader_Transmit->ForeColor(clBlue);
     Gauge_Loader_Transmit->Visible(true);
     Progress_Show();
