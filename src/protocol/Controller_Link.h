@@ -8,8 +8,8 @@
 // User-interface thread only, like everything the dialogue touches.
 #pragma once
 
-#include <cstdint>
 #include <cstddef>
+#include <cstdint>
 #include <random>
 #include <string>
 #include <vector>
