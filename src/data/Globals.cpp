@@ -8,11 +8,7 @@
 
 std::string Program_Name_Text;
 
-bool Port_Open = false;
 bool Connected = false;
-uint8_t Work_Mode = 0;
-int32_t Ident_Status = 0;
-uint16_t Error_Control_Word = 0;
 bool Temperature_File_Found = true;
 bool UI_Ready = false;
 bool Error_Memo_Shown = false;
@@ -55,11 +51,7 @@ void Globals_Reset()
 {
     Paths = Program_Paths_Class{};
     Program_Name_Text.clear();
-    Port_Open = false;
     Connected = false;
-    Work_Mode = 0;
-    Ident_Status = 0;
-    Error_Control_Word = 0;
     Temperature_File_Found = true;
     UI_Ready = false;
     Error_Memo_Shown = false;

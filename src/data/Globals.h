@@ -3,8 +3,9 @@
 // reset everything with Globals_Reset.
 //
 // Flags held elsewhere, beside the code that owns them: the port error flag (serial
-// link), the pending request code (script sequencer), the controller program version
-// (identification) and the pressure factor (configuration record).
+// link), the state of the dialogue with the controller (the controller link: port open,
+// work mode, identification status and version, error-memory control word) and the
+// pressure factor (configuration record).
 #pragma once
 
 #include <cstdint>
@@ -32,11 +33,7 @@ extern std::string Program_Name_Text;      // the controller program's name once
 inline constexpr const char* Built_In_Exe_Name = "KardunGD";
 
 // ---- shared state ----
-extern bool Port_Open;                 // the serial port is open
 extern bool Connected;                 // the controller link is established
-extern uint8_t Work_Mode;              // live work mode: 1 liquid fuel, 2 automatic, 4 gas
-extern int32_t Ident_Status;           // identification status
-extern uint16_t Error_Control_Word;    // error-memory control word; bit 0 asks for clearing
 extern bool Temperature_File_Found;    // the temperature table could last be opened
 extern bool UI_Ready;                  // controls are not being loaded by code
 extern bool Error_Memo_Shown;          // the error memo was filled
@@ -56,6 +53,5 @@ void Globals_Set_Paths(const std::string& program_file);
 std::string Program_File_Path(const std::string& name);
 
 // Start values of every path and flag above (paths empty, Temperature_File_Found true,
-// RPM_Idle_Run_Default 600, all other flags false or 0; the main window then sets
-// Work_Mode to 2, automatic).
+// RPM_Idle_Run_Default 600, all other flags false or 0).
 void Globals_Reset();

@@ -7,6 +7,7 @@
 #include "data/Key_File.h"
 #include "data/Message_Types.h"
 #include "data/Settings.h"
+#include "protocol/Controller_Link.h"
 #include "protocol/Status_Queue.h"
 #include "windows/Form_Build.h"
 #include "main/Main_Form_Hooks.h"
@@ -187,21 +188,26 @@ void TForm_KardunGAS::Bind_Link()
                    [] { return static_cast<bool>(Script_Action_Slot(Action_Set_Connected)); });
     Script_Set_Condition(Condition_Ident_Status, [this] { return Check_Ident_Status(); });
     Link_Hooks.Add("Script condition 200",
-                   [] { Script_Set_Condition(Condition_Ident_Status, Ident_Status_Failed); },
+                   [] {
+                       // Back to the script's own check, a plain function (+): what tells
+                       // it from the window's.
+                       Script_Set_Condition(Condition_Ident_Status,
+                                            +[] { return Current_Link().Ident_Status_Failed(); });
+                   },
                    Not_Default(Condition_Ident_Status));
     Script_Set_Condition(Condition_RPM_Tab_Size, [] { return RPM_Tab_Check_Size(); });
     Link_Hooks.Add("Script condition 212", [] { Script_Set_Condition(Condition_RPM_Tab_Size, nullptr); },
                    [] { return static_cast<bool>(Script_Condition_Slot(Condition_RPM_Tab_Size)); });
 
-    Link_Hooks.Bind("Ident_Hooks.Ident_Windows", Ident_Hooks.Ident_Windows,
+    Link_Hooks.Bind("Ident_Hooks.Ident_Windows", Current_Link().Ident_Hooks.Ident_Windows,
                     [this] { Ident_Windows(); });
-    Ident_Bind_Configuration();
+    Current_Link().Ident_Bind_Configuration();
     Link_Hooks.Add("Configuration_Hooks.Identification_Decode",
                    [] { Configuration_Hooks.Identification_Decode = nullptr; },
                    [] { return static_cast<bool>(Configuration_Hooks.Identification_Decode); });
     Link_Hooks.Bind("MSG_Hooks.Main_Window_Enable", MSG_Hooks.Main_Window_Enable,
                     [this](bool On) { Enabled(On); });
-    Link_Hooks.Bind("Live_Data_Hooks.Show_Live_Values", Live_Data_Hooks.Show_Live_Values,
+    Link_Hooks.Bind("Live_Data_Hooks.Show_Live_Values", Current_Link().Live_Data_Hooks.Show_Live_Values,
                     [this] { Show_Live_Values(); });
     // The level mode's caption, hint and LEDs belong to the Configuration page's software
     // gas-level type; its part binds that hook.

@@ -17,6 +17,7 @@
 #include "language/Language.h"
 #include "main/Main_Form.h"
 #include "main/Main_Form_Configuration.h"
+#include "protocol/Controller_Link.h"
 #include "protocol/Ident.h"
 #include "protocol/Live_Data.h"
 #include "protocol/Param_Codecs.h"
@@ -474,7 +475,7 @@ void Main_Form_Configuration::Vaporizer_Temperature_Click(bool Gas_To_Petrol)
 
 void Main_Form_Configuration::Button_CFG_RPM_IdleRunClick()
 {
-    const int32_t P = Live_Values.Live_Word_24;
+    const int32_t P = Current_Link().Live_Values.Live_Word_24;
     // Without a running engine there is no period to calibrate against: nothing changes.
     if (!Connected || P == 0 || P == Period_Engine_Off) {
         Show_Message(Message_Type::Language_Key, "Error_Engine_off", clRed);
@@ -508,7 +509,7 @@ void Main_Form_Configuration::Button_CFG_ST_ClrClick()
     if (auto* L = Find_Named<TLabel>(Panel_CFG_Options, "Label_CFG_ST_Remains_Hours"))
         L->Caption("0");
     Ask_Request(Request_Service_Time_Write);
-    Remove_Status_Message(Language_Text("ST_Message_Din_Indic"));
+    Current_Link().Remove_Status_Message(Language_Text("ST_Message_Din_Indic"));
 }
 
 void Main_Form_Configuration::Button_CFG_ST_SetClick()
@@ -517,7 +518,7 @@ void Main_Form_Configuration::Button_CFG_ST_SetClick()
     if (auto* L = Find_Named<TLabel>(Panel_CFG_Options, "Label_CFG_ST_Remains_Hours"))
         L->Caption(Format_Fixed(Configuration.Service_Time_Cnt / static_cast<double>(Minutes_Per_Hour), 8, 2));
     Ask_Request(Request_Service_Time_Write);
-    Remove_Status_Message(Language_Text("ST_Message_Din_Indic"));
+    Current_Link().Remove_Status_Message(Language_Text("ST_Message_Din_Indic"));
 }
 
 // ---------------------------------------------------------------- switches
@@ -720,7 +721,7 @@ void Main_Form_Configuration::TPS_Combo_Change(int Output)
     if (Output < 0 || Output >= 4)
         return;
     TComboBox* Combo = TPS_Combos()[static_cast<size_t>(Output)];
-    const bool Has_Zero = Has_TPS_Zero();
+    const bool Has_Zero = Current_Link().Has_TPS_Zero();
     uint8_t& Byte = Output < 2 ? Configuration.Emulation_TPS_Config_L : Configuration.Emulation_TPS_Config_H;
     const int Shift = Output % 2 == 0 ? 0 : 4;
     const int Index = Combo->Items().IndexOf(Combo->Text());

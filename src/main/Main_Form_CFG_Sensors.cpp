@@ -11,6 +11,7 @@
 #include "language/Language.h"
 #include "main/Main_Form.h"
 #include "main/Main_Form_Configuration.h"
+#include "protocol/Controller_Link.h"
 #include "protocol/Live_Data.h"
 #include "windows/Form_Build.h"
 
@@ -91,7 +92,7 @@ void Main_Form_Configuration::Sensors_Bind(TForm_KardunGAS& Form)
     ComboBox_CFG_Map_Type->OnChange = [this](TObject*) { ComboBox_CFG_Map_TypeChange(); };
     TForm_KardunGAS* F = &Form;
     F->Timer_Led_Automat->OnTimer = [this](TObject*) { Timer_Led_AutomatTimer(); };
-    Part_Hooks.Bind("Live_Data_Hooks.Show_Level_Mode", Live_Data_Hooks.Show_Level_Mode,
+    Part_Hooks.Bind("Live_Data_Hooks.Show_Level_Mode", Current_Link().Live_Data_Hooks.Show_Level_Mode,
                     [this](uint8_t Mode) { Show_Level_Mode(Mode); });
 }
 
@@ -113,7 +114,7 @@ void Main_Form_Configuration::ComboBox_CFG_Level_TypeChange()
     if (CFG_Form)
         CFG_Form->CFG_Parameter_Changed(Code_Level);
     if (Level_Software_Shown())
-        Level_Mode = Level_Mode_Unknown;
+        Current_Link().Level_Mode = Level_Mode_Unknown;
 }
 
 void Main_Form_Configuration::Level_Sensor_Select()
@@ -188,9 +189,9 @@ void Main_Form_Configuration::Button_CFG_LevelSensor_ClrClick()
 void Main_Form_Configuration::Level_Leds_Show()
 {
     // Outside gas mode the row keeps what the work mode drew.
-    if (Work_Mode != Work_Mode_Gas)
+    if (Current_Link().Work_Mode != Work_Mode_Gas)
         return;
-    const int32_t L = Live_Values.Live_Gas_Level;
+    const int32_t L = Current_Link().Live_Values.Live_Gas_Level;
     // Invert: the reading falls as the tank fills.
     const bool Invert = CheckBox_CFG_Level_Invert->Checked();
     bool Red = true;
@@ -204,21 +205,23 @@ void Main_Form_Configuration::Level_Leds_Show()
 
 void Main_Form_Configuration::Work_Mode_Leds(TForm_KardunGAS& Form)
 {
+    const Controller_Link& link = Current_Link();
     // Every LED is drawn again.
     Level_Led_Colours.fill(0);
     const bool Soft = Level_Software_Shown();
-    const Mode_Leds_State S = Mode_Leds(Work_Mode, Soft, Level_Mode);
+    const Mode_Leds_State S = Mode_Leds(link.Work_Mode, Soft, link.Level_Mode);
     Form.Timer_Led_Automat->Enabled(false);
-    if (Work_Mode == Work_Mode_Automatic)
+    if (link.Work_Mode == Work_Mode_Automatic)
         Led_Blink = false;
-    if (Work_Mode == Work_Mode_Liquid || Work_Mode == Work_Mode_Automatic || Work_Mode == Work_Mode_Gas)
+    const uint8_t Mode = link.Work_Mode;
+    if (Mode == Work_Mode_Liquid || Mode == Work_Mode_Automatic || Mode == Work_Mode_Gas)
         Level_Leds_Set({S.Red, S.Green, S.Green, S.Green, S.Green, S.Green, S.Yellow});
-    if (Work_Mode == Work_Mode_Automatic) {
+    if (link.Work_Mode == Work_Mode_Automatic) {
         Form.Timer_Led_Automat->Interval(Led_Blink_Interval_Ms);
         Form.Timer_Led_Automat->Enabled(true);
     }
-    if (Work_Mode == Work_Mode_Gas && Soft)
-        Level_Leds_By_Mode(Level_Mode);
+    if (link.Work_Mode == Work_Mode_Gas && Soft)
+        Level_Leds_By_Mode(link.Level_Mode);
 }
 
 void Main_Form_Configuration::Level_Leds_By_Mode(uint8_t Mode)
@@ -235,9 +238,9 @@ void Main_Form_Configuration::Timer_Led_AutomatTimer()
 
 void Main_Form_Configuration::Show_Level_Mode(uint8_t Mode)
 {
-    if (!Level_Software_Shown() || !Level_Mode_Changed(Mode))
+    if (!Level_Software_Shown() || !Current_Link().Level_Mode_Changed(Mode))
         return;
-    if (Work_Mode == Work_Mode_Gas)
+    if (Current_Link().Work_Mode == Work_Mode_Gas)
         Level_Leds_By_Mode(Mode);
     if (const auto Keys = Level_Mode_Keys(Mode)) {
         Label_CFG_Level_Mode->Caption(Keys->Caption_Key.empty() ? "" : Language_Text(Keys->Caption_Key));
@@ -248,20 +251,21 @@ void Main_Form_Configuration::Show_Level_Mode(uint8_t Mode)
 
 void Main_Form_Configuration::Show_Live_Part(const Live_Texts&, bool Page_Active, TForm_KardunGAS& Form)
 {
+    Controller_Link& link = Current_Link();
     // Current data are polled again: a read that ran has handed back to the main poll.
     Form.Read_Guard_Refresh();
     if (!Page_Active)
         return;
     const bool Soft = Level_Software_Shown();
-    const Software_Level_View V = Software_Level_Update(Soft);
+    const Software_Level_View V = link.Software_Level_Update(Soft);
     if (Soft) {
         Edit_CFG_Level_Current->Text(V.Level_Current_Text);
         if (V.Leds_From_Counter)
             Level_Leds_Set({V.Red, V.Green[0], V.Green[1], V.Green[2], V.Green[3], V.Green[4], false});
     }
-    const int32_t Level = Live_Values.Live_Gas_Level;
+    const int32_t Level = link.Live_Values.Live_Gas_Level;
     Edit_CFG_Level[0]->Text(Format_Gas_Level(Level));
-    if (Work_Mode == Work_Mode_Gas && V.Scale != 0) {
+    if (link.Work_Mode == Work_Mode_Gas && V.Scale != 0) {
         Image_CFG_Level_Sensor_Current->Visible(true);
         Level_Sensor_Current_Draw(V.Scale, Level);
         if (!Soft)
@@ -269,9 +273,9 @@ void Main_Form_Configuration::Show_Live_Part(const Live_Texts&, bool Page_Active
     } else {
         Image_CFG_Level_Sensor_Current->Visible(false);
     }
-    Edit_CFG_PressureVap->Text(Pressure_Text(Live_Values.Live_PressVap));
-    Edit_CFG_PressureCol->Text(Pressure_Text(Live_Values.Live_PressColl));
-    RPM_Source.Edit->Text(std::to_string(Live_Values.Live_RPM));
+    Edit_CFG_PressureVap->Text(Pressure_Text(link.Live_Values.Live_PressVap));
+    Edit_CFG_PressureCol->Text(Pressure_Text(link.Live_Values.Live_PressColl));
+    RPM_Source.Edit->Text(std::to_string(link.Live_Values.Live_RPM));
 }
 
 // ---------------------------------------------------------------- MAP sensor

@@ -16,6 +16,7 @@
 #include "windows/Form_Build.h"
 #include "protocol/CFG_File.h"
 #include "protocol/CLB_Codec.h"
+#include "protocol/Controller_Link.h"
 #include "protocol/Live_Data.h"
 #include "protocol/Script.h"
 #include "protocol/Request_Codes.h"
@@ -402,7 +403,7 @@ void Main_Form_Calibration::Show_Live_Part(const Live_Texts& T, bool Page_Active
     };
     for (const auto& [Label, Text] : Digits)
         Label->Caption(*Text);
-    const Live_Values_Class& V = Live_Values;
+    const Live_Values_Class& V = Current_Link().Live_Values;
     Label_CLB_Diagram_RPM_Data->Caption(Format_Factor(V.Live_Factor_RPM));
     Label_CLB_Diagram_TPS_1_Data->Caption(Format_Output(V.Live_Output_1));
     Label_CLB_Diagram_TPS_2_Data->Caption(Format_Output(V.Live_Output_2));

@@ -12,6 +12,7 @@
 #include "data/Globals.h"
 #include "language/Language.h"
 #include "main/Main_Form.h"
+#include "protocol/Controller_Link.h"
 #include "protocol/Frames.h"
 #include "protocol/Loader.h"
 #include "protocol/Request_State.h"
@@ -37,12 +38,12 @@ bool TForm_KardunGAS::Close_Work_Pending() const
 void TForm_KardunGAS::FormClose(TObject* Sender, TClose_Action& Action)
 {
     // The boot loader is left first, as the loader window's own close box leaves it.
-    if (!Version_Error_Closed && Loader_Mode && Form_Loader) {
+    if (!Version_Error_Closed && Current_Link().Loader_Mode && Form_Loader) {
         Action = TClose_Action::None;
         if (!Close_Waiting) {
             Close_Waiting = true;
             Close_Leaves_Loader = true;
-            Add_Status_Message(clYellow, Language_Text(Close_Wait_Key));
+            Current_Link().Add_Status_Message(clYellow, Language_Text(Close_Wait_Key));
             Timer_Close_Wait->Enabled(true);
         }
         Form_Loader->Close();
@@ -61,17 +62,17 @@ void TForm_KardunGAS::FormClose(TObject* Sender, TClose_Action& Action)
     Request_State.Close_Cancels();
     // The change counting its delay is handed to the sequencer now.
     Send_Now_Ahead();
-    Add_Status_Message(clYellow, Language_Text(Close_Wait_Key));
+    Current_Link().Add_Status_Message(clYellow, Language_Text(Close_Wait_Key));
     Timer_Close_Wait->Enabled(true);
 }
 
 void TForm_KardunGAS::Timer_Close_WaitTimer(TObject* Sender)
 {
     // The loader's Exit is on its way: at the boot loader's next reply or its watchdog.
-    if (Loader_Mode)
+    if (Current_Link().Loader_Mode)
         return;
     // ... and the probe that hands the controller back to its program goes out first.
-    if (Close_Leaves_Loader && Port_Open && Sent_Frame[0] != Mode_Controller)
+    if (Close_Leaves_Loader && Current_Link().Port_Open && Sent_Frame[0] != Mode_Controller)
         return;
     if (Connected && Close_Work_Pending())
         return;
@@ -93,7 +94,7 @@ void TForm_KardunGAS::Close_Wait_End()
         return;
     Close_Waiting = false;
     Close_Leaves_Loader = false;
-    Remove_Status_Message(Language_Text(Close_Wait_Key));
+    Current_Link().Remove_Status_Message(Language_Text(Close_Wait_Key));
 }
 
 void TForm_KardunGAS::Bind_Close()

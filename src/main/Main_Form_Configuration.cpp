@@ -16,6 +16,7 @@
 #include "platform/system/Date_Time.h"
 #include "windows/Form_Build.h"
 #include "protocol/CFG_File.h"
+#include "protocol/Controller_Link.h"
 #include "protocol/Live_Data.h"
 #include "protocol/Param_Codecs.h"
 #include "protocol/Protocol_Hooks.h"
@@ -786,7 +787,7 @@ void Main_Form_Configuration::Level_Sensor_Show()
         Level_Etalon.UpDown->Position(Float_To_Int(C.GL_Etalon * Etalon_To_Display));
         const int E = Level_Etalon.UpDown->Position();
         Level_Etalon.Edit->Text(Decimal(E / 10.0));
-        if (Level_Mode == Level_Mode_Software_Working) {
+        if (Current_Link().Level_Mode == Level_Mode_Software_Working) {
             Label_CFG_Level_0->Visible(true);
             const int Div[5] = {12, 15, 20, 30, 60};
             for (size_t I = 0; I < 5; ++I)

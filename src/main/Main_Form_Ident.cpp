@@ -10,6 +10,7 @@
 #include "main/Main_Form.h"
 #include "main/Program.h"
 #include "protocol/CFG_File.h"
+#include "protocol/Controller_Link.h"
 #include "protocol/Ident.h"
 #include "windows/MSG.h"
 
@@ -33,7 +34,7 @@ void TForm_KardunGAS::Ident_Windows()
 {
     Setup_Model_Controls();
     Yellow_Wire_List_Fill();
-    if (!Has_VAC())
+    if (!Current_Link().Has_VAC())
         CheckBox_CLB_Diagram_VAC->Checked(false);
     Show_Auxiliary_Labels();
     About_Program_Show();
@@ -43,7 +44,7 @@ void TForm_KardunGAS::Setup_Model_Controls()
 {
     // The level-sensor presets of the model and the injector count it drives.
     Level_Sensor_Box_Fill(Level_Sensor_Box_Count);
-    Inject_Num.UpDown->Max(Max_Injectors());
+    Inject_Num.UpDown->Max(Current_Link().Max_Injectors());
     // Without the TPS emulation its group is covered and its sources and the VAC
     // controls keep the previous model's state.
     if (!TPS_Not_Exist_Show()) {
@@ -59,7 +60,7 @@ void TForm_KardunGAS::Setup_Model_Controls()
 
 void TForm_KardunGAS::Show_VAC_Controls()
 {
-    const bool V = Has_VAC();
+    const bool V = Current_Link().Has_VAC();
     CheckBox_CLB_Diagram_VAC->Enabled(V);
     Label_CLB_Diagram_VAC->Enabled(V);
     Label_CLB_Diagram_VAC_Data->Enabled(V);
@@ -80,7 +81,7 @@ void TForm_KardunGAS::Show_Auxiliary_Labels()
 bool TForm_KardunGAS::Check_Ident_Status()
 {
     Version_Error_Closed = false;
-    const bool Refused = Ident_Status_Failed();
+    const bool Refused = Current_Link().Ident_Status_Failed();
     if (Refused)
         Show_Message(Message_Type::Wrong_Version, "Error_Version", clRed);
     Enabled(!Refused);

@@ -14,6 +14,7 @@
 #include "data/Globals.h"
 #include "data/Injectors.h"
 #include "data/Settings.h"
+#include "protocol/Controller_Link.h"
 #include "protocol/Status_Queue.h"
 #include "language/Language.h"
 #include "main/Main_Form.h"
@@ -162,7 +163,8 @@ void TForm_KardunGAS::Timer_SendingTimer(TObject* Sender)
     // The port failed while not connected, or the loader window waits for a port that is
     // away (the probe, which reopens it otherwise, does not run then): reopen it once it
     // is listed; its open event starts the polling again.
-    if ((ComPortError || (Loader_Mode && !Port_Open)) && !Timer_Connect->Enabled()) {
+    if ((ComPortError || (Current_Link().Loader_Mode && !Current_Link().Port_Open)) &&
+        !Timer_Connect->Enabled()) {
         if (Port_Exists())
             Reopen_Port();
         return;
@@ -198,7 +200,7 @@ void TForm_KardunGAS::Timer_SendingTimer(TObject* Sender)
             Transmit_Frame();
         }
     } else if (Mode == Mode_Loader) {
-        if (Loader_Reply_Timeout())
+        if (Current_Link().Loader_Reply_Timeout())
             Transmit_Frame();
     }
 }
@@ -207,7 +209,7 @@ void TForm_KardunGAS::Transmit_Frame()
 {
     Frame_Pending = false;
     std::memcpy(Sent_Frame, TX_Frame, Frame_Length);
-    if (Port_Open) {
+    if (Current_Link().Port_Open) {
         Panel_ProtokolStatus->Color(clBlue);
         if (ComPort->Connected())
             ComPort->Write(Sent_Frame, Frame_Length);
@@ -232,7 +234,7 @@ void TForm_KardunGAS::ComPortRxChar(TCustomComPort* Sender, int Count)
     // the next receive event: that nested call is ignored.
     if (Receive_Busy)
         return;
-    if (!Port_Open)
+    if (!Current_Link().Port_Open)
         return;
     Timer_Sending->Enabled(false);
     // Never more than the buffer holds.
@@ -265,7 +267,7 @@ void TForm_KardunGAS::Reply_Read(int Expected, int N)
                 if (RX_Frame[0] == Mode_Controller)
                     Script_Run();
                 else if (RX_Frame[0] == Mode_Loader)
-                    Receiv_Loader_Data();
+                    Current_Link().Receiv_Loader_Data();
             }
             ComPort->PurgeBuffers(true, true);
             if (ComPortError) {
@@ -318,8 +320,8 @@ void TForm_KardunGAS::Timer_ConnectTimer(TObject* Sender)
     Timer_Sending->Enabled(false);
     if (Connected) {
         ComPortAfterOpen(ComPort.get());
-    } else if (Loader_Mode) {
-        Loader_Watchdog();
+    } else if (Current_Link().Loader_Mode) {
+        Current_Link().Loader_Watchdog();
     } else {
         Script_Connect();
         Send_Connect();
@@ -382,7 +384,7 @@ void TForm_KardunGAS::Timer_Check_TxTimer(TObject* Sender)
 
 void TForm_KardunGAS::Timer_ErrorTimer(TObject* Sender)
 {
-    Next_Status_Message();
+    Current_Link().Next_Status_Message();
 }
 
 void TForm_KardunGAS::Timer_After_ConnectTimer(TObject* Sender)
@@ -390,7 +392,7 @@ void TForm_KardunGAS::Timer_After_ConnectTimer(TObject* Sender)
     Timer_After_Connect->Enabled(false);
     // The engine still stands: look again later. A speed no engine runs at points to a
     // wrong R.P.M. source.
-    if (Live_Values.Live_RPM == 0)
+    if (Current_Link().Live_Values.Live_RPM == 0)
         Timer_After_Connect->Enabled(true);
     else if (RPM_Out_Of_Range())
         Show_MiniCFG(MiniCFG_View_RPM_Source);
@@ -404,7 +406,7 @@ void TForm_KardunGAS::Timer_WaitTimer(TObject* Sender)
 void TForm_KardunGAS::Timer_Connect_StabilTimer(TObject* Sender)
 {
     const int New_Interval =
-        ::Link_Quality_Tick(Timer_Connect_Stabil->Interval(), Settings.Reply_Delay,
+        Current_Link().Link_Quality_Tick(Timer_Connect_Stabil->Interval(), Settings.Reply_Delay,
                             Timer_Connect->Interval());
     if (New_Interval > 0) {
         Timer_Connect_Stabil->Enabled(false);
@@ -419,7 +421,7 @@ void TForm_KardunGAS::Timer_Connect_StabilTimer(TObject* Sender)
 
 void TForm_KardunGAS::Link_Quality_Full()
 {
-    const int Interval = ::Link_Quality_Full(Settings.Reply_Delay);
+    const int Interval = Current_Link().Link_Quality_Full(Settings.Reply_Delay);
     Timer_Connect_Stabil->Enabled(false);
     Timer_Connect_Stabil->Interval(Interval);
     Timer_Connect_Stabil->Enabled(true);
@@ -433,10 +435,10 @@ void TForm_KardunGAS::Link_Quality_Show()
                               : Form_Loader ? Form_Loader->Panel_Connect_Loader_PerCent : nullptr;
     if (!Panel)
         return;
-    const Link_Quality_Colours C = Link_Quality_Colour(Link_Percent);
+    const Link_Quality_Colours C = Link_Quality_Colour(Current_Link().Link_Percent);
     Panel->Color(C.Colour);
     Panel->Font().Color(C.Font_Colour);
-    Panel->Caption(Link_Percent_Text(Link_Percent));
+    Panel->Caption(Link_Percent_Text(Current_Link().Link_Percent));
 }
 
 void TForm_KardunGAS::Link_Quality_Reset()
@@ -444,7 +446,7 @@ void TForm_KardunGAS::Link_Quality_Reset()
     TPanel* Panel = Panel_ConnectStatus_PerCent;
     TPanel* State = Panel_ConnectStatus;
     if (!Enabled()) {
-        if (!Loader_Window_Active || !Form_Loader)
+        if (!Current_Link().Loader_Window_Active || !Form_Loader)
             return;
         Panel = Form_Loader->Panel_Connect_Loader_PerCent;
         State = Form_Loader->Panel_Connect_Loader;
@@ -464,15 +466,15 @@ void TForm_KardunGAS::ComPortAfterOpen(TCustomComPort* Sender)
         return;
     }
     Set_Not_Connected();
-    Port_Open = true;
+    Current_Link().Port_Open = true;
     Panel_PortStatus->Caption(Settings.Port_Name);
     Panel_PortStatus->Color(clLime);
     Panel_PortStatus->Font().Color(clBlue);
-    Status_Queue.Count = 0;
-    Next_Status_Message();
+    Current_Link().Status_Queue.Count = 0;
+    Current_Link().Next_Status_Message();
     // The loader keeps the link: it polls its boot loader again.
-    if (Loader_Mode)
-        Loader_Restart_Polling();
+    if (Current_Link().Loader_Mode)
+        Current_Link().Loader_Restart_Polling();
     else
         Script_Connect();
 }
@@ -488,7 +490,7 @@ void TForm_KardunGAS::Set_Port_Closed()
     Panel_PortStatus->Caption(Settings.Port_Name);
     Panel_PortStatus->Color(clRed);
     Panel_PortStatus->Font().Color(clWhite);
-    Port_Open = false;
+    Current_Link().Port_Open = false;
     Timer_Check_Tx->Enabled(false);
     Timer_Connect->Enabled(false);
     Timer_Sending->Enabled(true);
@@ -502,8 +504,8 @@ void TForm_KardunGAS::Port_Error()
     Link_Quality_Reset();
     Timer_Connect_Stabil->Enabled(false);
     // The loader keeps its port: a search would move the link away from the boot loader.
-    if (Loader_Mode) {
-        Loader_Port_Lost();
+    if (Current_Link().Loader_Mode) {
+        Current_Link().Loader_Port_Lost();
         return;
     }
     if (!Port_Search.Port_Search_On)
@@ -534,13 +536,13 @@ void TForm_KardunGAS::Set_Not_Connected()
     Link_Quality_Reset();
     // The status queue is emptied at the next open: the first reply then shows every
     // status text, the work mode and the error memo again.
-    Live_Status_Forget();
+    Current_Link().Live_Status_Forget();
     Inject_Num.UpDown->Max(Injector_Num_Max);
     // A controller of a refused version disabled the window; the link is gone now. The
     // loader window keeps it disabled while it is open. No car file is named by it.
     if (!Enabled()) {
         CFG_File_Named = false;
-        if (!Loader_Window_Active)
+        if (!Current_Link().Loader_Window_Active)
             Enabled(true);
     }
     Panel_ProtokolStatus->Visible(false);
@@ -591,7 +593,7 @@ void TForm_KardunGAS::Gas_Fors_Buttons_Enable(bool Enable)
 
 void TForm_KardunGAS::Show_Work_Mode(uint8_t Mode, uint8_t Injector_Bits)
 {
-    if (!Work_Mode_Changed(Mode))
+    if (!Current_Link().Work_Mode_Changed(Mode))
         return;
     const auto Look = Work_Mode_Display(Mode);
     if (!Look)
@@ -621,13 +623,13 @@ void TForm_KardunGAS::Show_Live_Values()
     if (!Live_Draw.Drawing) {
         Sweep_Live_Values();
         Drive_Live_Values();
-        Show_Part(static_cast<Main_Form_Oscilloscope&>(*this), Live_Label_Texts());
+        Show_Part(static_cast<Main_Form_Oscilloscope&>(*this), Current_Link().Live_Label_Texts());
     }
     if (Receive_Busy && !Live_Draw.Drawing) {
         Live_Draw.Due = true;
         return;
     }
-    const Live_Texts T = Live_Label_Texts();
+    const Live_Texts T = Current_Link().Live_Label_Texts();
     For_Each_Part([&](auto& Part) {
         if constexpr (!std::is_same_v<std::remove_cvref_t<decltype(Part)>, Main_Form_Oscilloscope>)
             Show_Part(Part, T);

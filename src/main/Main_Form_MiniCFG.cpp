@@ -3,6 +3,7 @@
 // the locks that close it, the live R.P.M. in its R.P.M. source view and what it asks of
 // the Configuration page.
 #include "main/Main_Form.h"
+#include "protocol/Controller_Link.h"
 #include "protocol/Live_Data.h"
 #include "protocol/Script.h"
 #include "windows/MiniCFG_Window.h"
@@ -64,12 +65,13 @@ void TForm_KardunGAS::Panel_PortStatusMouseDown(TObject* Sender, TMouseButton Bu
 void TForm_KardunGAS::MiniCFG_Live_Values()
 {
     if (MiniCFG_Open && MiniCFG_View_Type == MiniCFG_View_RPM_Source)
-        RPM_Source.Edit->Text(std::to_string(Live_Values.Live_RPM));
+        RPM_Source.Edit->Text(std::to_string(Current_Link().Live_Values.Live_RPM));
 }
 
 bool TForm_KardunGAS::RPM_Out_Of_Range() const
 {
-    return Live_Values.Live_RPM > RPM_Plausible_High || Live_Values.Live_RPM < RPM_Plausible_Low;
+    const int32_t RPM = Current_Link().Live_Values.Live_RPM;
+    return RPM > RPM_Plausible_High || RPM < RPM_Plausible_Low;
 }
 
 void TForm_KardunGAS::Bind_MiniCFG()

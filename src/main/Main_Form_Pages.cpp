@@ -12,6 +12,7 @@
 #include "platform/system/Files.h"
 #include "platform/system/Shell.h"
 #include "protocol/CFG_File.h"
+#include "protocol/Controller_Link.h"
 #include "protocol/Script.h"
 #include "windows/RPM_Window.h"
 #include "protocol/Request_Codes.h"
@@ -114,7 +115,7 @@ void TForm_KardunGAS::UpDown_INI_Delay_CompensationClick(TObject* Sender, TUD_Bu
 
 void TForm_KardunGAS::Button_ERR_ClearClick(TObject* Sender)
 {
-    Error_Control_Word |= Error_Clear_Bit;
+    Current_Link().Error_Control_Word |= Error_Clear_Bit;
     if (Connected)
         Ask_Request(Request_Clear_Errors);
     Error_Memo_Shown = false;

@@ -12,6 +12,7 @@
 #include "data/Configuration.h"
 #include "data/Globals.h"
 #include "main/Main_Form.h"
+#include "protocol/Controller_Link.h"
 #include "protocol/Frames.h"
 #include "protocol/Live_Data.h"
 #include "protocol/Param_Codecs.h"
@@ -87,7 +88,7 @@ void TForm_KardunGAS::Sweep_Live_Values()
 {
     Sweep_Tick_Due = true;
     if (Form_RPM)
-        Form_RPM->Live_RPM(Live_Values.Live_RPM);
+        Form_RPM->Live_RPM(Current_Link().Live_Values.Live_RPM);
 }
 
 void TForm_KardunGAS::Sweep_Restore_Before_Close()
@@ -96,7 +97,7 @@ void TForm_KardunGAS::Sweep_Restore_Before_Close()
         return;
     Configuration.RPM_Sensitiv = Form_RPM->Saved_Sensitiv();
     RPM_Sweep_On = false;
-    if (!Port_Open || !Connected || !ComPort || !ComPort->Connected())
+    if (!Current_Link().Port_Open || !Connected || !ComPort || !ComPort->Connected())
         return;
     Timer_Sending->Enabled(false);
     // The letter without the sweep mark, alone, answered within one reply time-out.

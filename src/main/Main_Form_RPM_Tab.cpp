@@ -16,6 +16,7 @@
 #include "language/Language.h"
 #include "main/Main_Form.h"
 #include "protocol/CFG_File.h"
+#include "protocol/Controller_Link.h"
 #include "protocol/Frames.h"
 #include "protocol/Live_Data.h"
 #include "protocol/Script.h"
@@ -660,7 +661,7 @@ void Main_Form_RPM_Tab::Grid_RPMKeyDown(TObject*, uint16_t& Key, TShiftState)
 
 // ---------------------------------------------------------------- colours and live cell
 
-bool Main_Form_RPM_Tab::RPM_Live_Gas() const { return Work_Mode == Work_Mode_Gas; }
+bool Main_Form_RPM_Tab::RPM_Live_Gas() const { return Current_Link().Work_Mode == Work_Mode_Gas; }
 
 TColor Main_Form_RPM_Tab::RPM_Live_Colour() const
 {
@@ -707,8 +708,8 @@ void Main_Form_RPM_Tab::RPM_Tab_Live_Cell()
         RPM_Cell_Paint(RPM_Live_Col - 1, RPM_Live_Row - 1, RPM_Cell_Colour(RPM_Live_Col - 1, RPM_Live_Row - 1));
     }
     const rpm_tab::Texts T = RPM_Tab_Texts();
-    const int Col = rpm_tab::Live_Col(T, Live_Values.Live_RPM);
-    const int Row = rpm_tab::Live_Row(T, Live_Values.Live_TPS);
+    const int Col = rpm_tab::Live_Col(T, Current_Link().Live_Values.Live_RPM);
+    const int Row = rpm_tab::Live_Row(T, Current_Link().Live_Values.Live_TPS);
     if (Col > 0 && Row > 0) {
         RPM_Live_Col = Col;
         RPM_Live_Row = Row;
@@ -806,7 +807,7 @@ void Main_Form_RPM_Tab::RPM_Tab_Cells_From_Image()
         // The image stays as read: an edit of the page made meanwhile is not taken for
         // the controller's, so the next table write sends it.
     }
-    RPM_Edit_Text(Format_Fixed(Live_Values.Live_Detonation / 100.0, 10, 2) + " Volt");
+    RPM_Edit_Text(Format_Fixed(Current_Link().Live_Values.Live_Detonation / 100.0, 10, 2) + " Volt");
     Label_CFG_Depend->Caption(Language_Text("Detonation"));
 }
 

@@ -3,6 +3,7 @@
 #include "data/Configuration.h"
 #include "data/Globals.h"
 #include "main/Main_Form.h"
+#include "protocol/Controller_Link.h"
 #include "protocol/Script.h"
 #include "protocol/Request_Codes.h"
 
@@ -55,7 +56,7 @@ void TForm_KardunGAS::Panel_WorkModeMouseDown(TObject* Sender, TMouseButton Butt
     if (Button != TMouseButton::Right)
         return;
     for (const Work_Mode_View& V : Work_Mode_Views)
-        if (V.Mode == Work_Mode)
+        if (V.Mode == Current_Link().Work_Mode)
             Show_MiniCFG(V.View);
 }
 

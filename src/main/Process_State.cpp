@@ -21,6 +21,7 @@
 #include "platform/ui/Text.h"
 #include "protocol/CFG_File.h"
 #include "protocol/CLB_Codec.h"
+#include "protocol/Controller_Link.h"
 #include "protocol/Frames.h"
 #include "protocol/Ident.h"
 #include "protocol/Live_Data.h"
@@ -67,15 +68,10 @@ void Reset_All_State()
     Frames_Reset();
     Script_Reset();
     Protocol_Hooks_Reset();
-    Ident_Reset();
-    Live_Data_Reset();
-    Live_Data_Hooks_Reset();
-    Status_Queue_Reset();
-    Link_Quality_Reset_State();
+    Current_Link().Reset();
     Param_Codecs_Reset();
     CLB_Codec_Reset();
     CFG_File_Reset();
-    Loader_Reset();
     // Windows and the program.
     MSG_Reset();
     MiniCFG_Reset();

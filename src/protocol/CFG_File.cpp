@@ -22,6 +22,7 @@
 #include "platform/system/Files.h"
 #include "platform/ui/Types.h"
 #include "protocol/CLB_Codec.h"
+#include "protocol/Controller_Link.h"
 #include "protocol/Frames.h"
 #include "protocol/Ident.h"
 #include "protocol/Live_Data.h"
@@ -297,7 +298,7 @@ void Write_CFG_Configuration(Key_File_Class& file) {
   // The error keys stand for the errors the controller holds now: an error that has gone
   // leaves no key behind.
   for (const Error_Key& k : Error_Keys) {
-    if (Error_Word & k.Bit)
+    if (Current_Link().Error_Word & k.Bit)
       file.Set(k.Key, CFG_Free_Text(Language_Find_Text(k.Text_Key)), k.Comment);
     else
       file.Delete(k.Key);
@@ -313,10 +314,10 @@ void Read_CFG_Program(Key_File_Class& file) {
   if (!CFG_Key_Read(file, "Program_Name", c.Program_Name)) c.Program_Name.clear();
   if (!CFG_Key_Read(file, "Program_Version", c.Program_Version)) c.Program_Version.clear();
   if (!CFG_Key_Read(file, "Program_Date", c.Program_Date)) c.Program_Date.clear();
-  Decode_Program_Version();
+  Current_Link().Decode_Program_Version();
   if (!CFG_Key_Read(file, "Work_Gas", c.Work_Gas)) c.Work_Gas = 0;
   if (!CFG_Key_Read(file, "Work_Petrol", c.Work_Petrol)) c.Work_Petrol = 0;
-  Show_Work_Hours();
+  Current_Link().Show_Work_Hours();
 }
 
 void Clear_Car_Data() {

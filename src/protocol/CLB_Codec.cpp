@@ -9,6 +9,7 @@
 #include "data/Conversions.h"
 #include "data/Message_Types.h"
 #include "platform/ui/Types.h"
+#include "protocol/Controller_Link.h"
 #include "protocol/Frames.h"
 #include "protocol/Ident.h"
 #include "protocol/Protocol_Hooks.h"
@@ -191,7 +192,7 @@ void Calc_CLB_K_TPS_VAC() {
   Slopes_Signed(CLB_TPS1);
   Slopes_Signed(CLB_TPS2);
   Slopes_Signed(CLB_TPS3);
-  if (Has_VAC())
+  if (Current_Link().Has_VAC())
     Slopes_Converted(CLB_VAC, [](int32_t p) { return Pressure_To_Raw(1, p / 10); });
 }
 
@@ -204,7 +205,7 @@ void Encode_CLB_Sub_Block(uint8_t code) {
 }
 
 bool CLB_Page_Held() {
-  const int count = Has_VAC() ? CLB_Curve_Count : CLB_Curve_Count - 1;
+  const int count = Current_Link().Has_VAC() ? CLB_Curve_Count : CLB_Curve_Count - 1;
   for (int i = 0; i < count; ++i) {
     const Curve_Held& held = Request_State.Curves_Held[static_cast<std::size_t>(i)];
     const Curve_Held shown = Held_Of(Wire_Of_Code[i]);
@@ -218,7 +219,7 @@ void Receiv_CLB_Gas_RPM() {
 }
 
 void Receiv_CLB_TPS_VAC() {
-  Decode_Block(2, Has_VAC() ? 4 : 3, Len_Calibration_2);
+  Decode_Block(2, Current_Link().Has_VAC() ? 4 : 3, Len_Calibration_2);
   Call_Hook(CLB_Codec_Hooks.Draw_Calibration);
 }
 

@@ -1,3 +1,4 @@
+#include "protocol/Controller_Link.h"
 #include "protocol/Frames.h"
 
 #include <algorithm>
@@ -66,7 +67,7 @@ uint8_t CLB_Write_Length(int count)
 
 void Queue_Transmission_Text()
 {
-    Add_Status_Message(clAqua, Language_Text(Transmission_Text_Key));
+    Current_Link().Add_Status_Message(clAqua, Language_Text(Transmission_Text_Key));
 }
 
 }  // namespace
@@ -288,7 +289,7 @@ void Send_Gas_Fors()
 void Send_Work_Mode()
 {
     uint8_t next;
-    switch (Work_Mode) {
+    switch (Current_Link().Work_Mode) {
     case 1: next = 2; break;
     case 2: next = 4; break;
     case 4: next = 1; break;
@@ -309,8 +310,8 @@ void Send_Control_0_2()
 
 void Send_Error_Control()
 {
-    Send_Data_Frame(0x24, static_cast<uint8_t>(Error_Control_Word >> 8),
-                    static_cast<uint8_t>(Error_Control_Word & 0xFF));
+    Send_Data_Frame(0x24, static_cast<uint8_t>(Current_Link().Error_Control_Word >> 8),
+                    static_cast<uint8_t>(Current_Link().Error_Control_Word & 0xFF));
 }
 
 void Send_Write_Announce()
@@ -444,7 +445,7 @@ void Send_Service_Time()
     TX_Frame[6] = static_cast<uint8_t>(minutes >> 8);
     TX_Frame[7] = static_cast<uint8_t>(minutes);
     Send_Frame();
-    Remove_Status_Message(Language_Text(Transmission_Text_Key));
+    Current_Link().Remove_Status_Message(Language_Text(Transmission_Text_Key));
 }
 
 uint16_t RPM_Tab_Length_Of(uint8_t cols, uint8_t rows)

@@ -10,10 +10,8 @@
 #include "data/Settings.h"
 #include "data/Text_Util.h"
 #include "language/Language.h"
+#include "protocol/Controller_Link.h"
 #include "protocol/Frames.h"
-
-int32_t Program_Version_Code = 0;
-Ident_Hooks_Class Ident_Hooks;
 
 namespace {
 
@@ -46,7 +44,8 @@ int32_t Read_24(const uint8_t* p) { return (p[0] << 16) | (p[1] << 8) | p[2]; }
 
 }  // namespace
 
-bool Decode_Ident_Reply(const uint8_t* rx, std::size_t reply_length, Ident_Block_Lengths& lengths) {
+bool Controller_Link::Decode_Ident_Reply(const uint8_t* rx, std::size_t reply_length,
+                                         Ident_Block_Lengths& lengths) {
   // The data are bytes 2 .. reply_length - 2; the last byte is the sum.
   const std::size_t data_end = reply_length >= 1 ? reply_length - 1 : 0;
   auto has = [&](std::size_t pos, std::size_t width) { return pos + width <= data_end; };
@@ -89,7 +88,7 @@ bool Decode_Ident_Reply(const uint8_t* rx, std::size_t reply_length, Ident_Block
   return true;
 }
 
-void Receiv_Ident_Data() {
+void Controller_Link::Receiv_Ident_Data() {
   Ident_Block_Lengths lengths{Len_Current_Data, Len_Configuration, Len_Calibration_1, Len_Calibration_2};
   if (!Decode_Ident_Reply(RX_Frame, std::min<std::size_t>(Reply_Length, Frame_Buffer_Size), lengths)) return;
   Len_Current_Data = lengths.Current_Data;
@@ -130,7 +129,7 @@ int32_t Version_Text_To_Code(const std::string& version) {
   return static_cast<int32_t>(code);
 }
 
-void Decode_Program_Version() {
+void Controller_Link::Decode_Program_Version() {
   Program_Version_Code = 0;
   Program_Name_Text.clear();
   Configuration_Class& c = Configuration;
@@ -148,44 +147,42 @@ void Decode_Program_Version() {
 
 bool Work_Hours_Visible() { return Configuration.Work_Gas != 0 || Configuration.Work_Petrol != 0; }
 
-void Show_Work_Hours() {
+void Controller_Link::Show_Work_Hours() {
   Call_Hook(Ident_Hooks.About_Work_Visible, Work_Hours_Visible());
 }
 
-bool Ident_Status_Failed() { return Ident_Status >= 2; }
+bool Controller_Link::Ident_Status_Failed() const { return Ident_Status >= 2; }
 
-uint8_t Max_Injectors() {
+uint8_t Controller_Link::Max_Injectors() const {
   const int32_t v = Program_Version_Code;
   if (v >= 600 && v <= 799) return 6;
   if (v >= 800 && v <= 899) return 8;
   return 2;
 }
 
-bool Has_TPS_Zero() { return Program_Version_Code >= 800 && Program_Version_Code <= 899; }
+bool Controller_Link::Has_TPS_Zero() const {
+  return Program_Version_Code >= 800 && Program_Version_Code <= 899;
+}
 
-bool Has_VAC() {
+bool Controller_Link::Has_VAC() const {
   const int32_t v = Program_Version_Code;
   return (v >= 207 && v <= 599) || (v >= 607 && v <= 799) || (v >= 807 && v <= 899);
 }
 
-bool Has_TPS_Emulation() { return !(Program_Version_Code >= 600 && Program_Version_Code <= 799); }
+bool Controller_Link::Has_TPS_Emulation() const {
+  return !(Program_Version_Code >= 600 && Program_Version_Code <= 799);
+}
 
-std::vector<std::string> TPS_Input_Items() {
+std::vector<std::string> Controller_Link::TPS_Input_Items() const {
   const std::string input = Language_Text("Label_CFG_TPS_Input");
   std::vector<std::string> items;
   for (int i = Has_TPS_Zero() ? 0 : 1; i <= 3; ++i) items.push_back("TPS " + input + " " + std::to_string(i));
   return items;
 }
 
-void Ident_Bind_Configuration() {
-  Configuration_Hooks.Identification_Decode = [] {
+void Controller_Link::Ident_Bind_Configuration() {
+  Configuration_Hooks.Identification_Decode = [this] {
     Decode_Program_Version();
     Show_Work_Hours();
   };
-}
-
-void Ident_Reset() {
-  Program_Version_Code = 0;
-  Program_Name_Text.clear();
-  Ident_Hooks = Ident_Hooks_Class{};
 }

@@ -9,14 +9,8 @@
 #include "data/Globals.h"
 #include "protocol/Status_Queue.h"
 #include "language/Language.h"
+#include "protocol/Controller_Link.h"
 #include "protocol/Frames.h"
-
-Live_Values_Class Live_Values;
-uint8_t Level_Mode = 0;
-uint8_t Status_Word = 0;
-uint8_t Error_Word = 0;
-bool Status_Word_Known = false;
-Live_Data_Hooks_Class Live_Data_Hooks;
 
 namespace {
 
@@ -29,7 +23,7 @@ int32_t Volt_Of(int32_t word) {
 
 }  // namespace
 
-void Decode_Live_Values(const uint8_t* rx, std::size_t reply_length) {
+void Controller_Link::Decode_Live_Values(const uint8_t* rx, std::size_t reply_length) {
   // The data are bytes 2 .. reply_length - 2; the last byte is the sum.
   const std::size_t data_end = reply_length >= 1 ? reply_length - 1 : 0;
   auto has = [&](std::size_t pos, std::size_t width) { return pos + width <= data_end; };
@@ -102,7 +96,7 @@ void Decode_Live_Values(const uint8_t* rx, std::size_t reply_length) {
   }
 }
 
-void Receiv_Current_Data() {
+void Controller_Link::Receiv_Current_Data() {
   const std::size_t length = std::min<std::size_t>(Reply_Length, Frame_Buffer_Size);
   const uint8_t* rx = RX_Frame;
   // Data bytes are 2 .. length - 2.
@@ -126,7 +120,7 @@ std::optional<uint8_t> Reply_Level_Mode(const uint8_t* rx, std::size_t reply_len
 
 // ---- work mode ----
 
-bool Work_Mode_Changed(uint8_t mode) {
+bool Controller_Link::Work_Mode_Changed(uint8_t mode) {
   if (mode == Work_Mode) return false;
   Work_Mode = mode;
   return true;
@@ -143,7 +137,7 @@ std::optional<Work_Mode_Look> Work_Mode_Display(uint8_t mode) {
 
 // ---- level modes and LEDs ----
 
-bool Level_Mode_Changed(uint8_t mode) {
+bool Controller_Link::Level_Mode_Changed(uint8_t mode) {
   if (mode == Level_Mode) return false;
   Level_Mode = mode;
   return true;
@@ -173,7 +167,7 @@ Mode_Leds_State Mode_Leds(uint8_t work_mode, bool software_level, uint8_t level_
 
 // ---- texts of the live labels ----
 
-Live_Texts Live_Label_Texts() {
+Live_Texts Controller_Link::Live_Label_Texts() const {
   const Live_Values_Class& v = Live_Values;
   Live_Texts t;
   t.RPM = std::to_string(v.Live_RPM);
@@ -203,7 +197,7 @@ Live_Texts Live_Label_Texts() {
 
 // ---- software gas level ----
 
-Software_Level_View Software_Level_Update(bool software_level) {
+Software_Level_View Controller_Link::Software_Level_Update(bool software_level) {
   Software_Level_View view;
   Live_Values_Class& v = Live_Values;
   if (!software_level) return view;
@@ -227,7 +221,7 @@ Software_Level_View Software_Level_Update(bool software_level) {
 
 // ---- status and error bytes ----
 
-void Status_Bits_Changed(uint8_t bits) {
+void Controller_Link::Status_Bits_Changed(uint8_t bits) {
   if (!Connected || (Status_Word_Known && bits == Status_Word)) return;
   Language_Load_File();
   auto text = [](const char* key) { return Language_Find_Text(key); };
@@ -265,7 +259,7 @@ void Status_Bits_Changed(uint8_t bits) {
   Status_Word_Known = true;
 }
 
-void Live_Status_Forget() {
+void Controller_Link::Live_Status_Forget() {
   Status_Word = 0;
   Status_Word_Known = false;
   Error_Word = 0;
@@ -273,7 +267,7 @@ void Live_Status_Forget() {
   Work_Mode = 0;
 }
 
-bool Error_Word_Changed(uint8_t bits) {
+bool Controller_Link::Error_Word_Changed(uint8_t bits) {
   if (bits == Error_Word) {
     if (Error_Memo_Shown) return false;
   } else {
@@ -297,20 +291,9 @@ std::vector<std::string> Error_Memo_Keys(uint8_t bits) {
 
 // ---- oscilloscope sample ----
 
-void Live_OSC_Sample(uint16_t words[8]) {
+void Controller_Link::Live_OSC_Sample(uint16_t words[8]) const {
   const Live_Values_Class& v = Live_Values;
   const int32_t values[8] = {v.Live_RPM,     v.Live_Gas_Time / 10, v.Live_TPS,       v.Live_TempVap,
                              v.Live_TempGas, v.Live_PressDiff,     v.Live_Detonation, v.Live_PressColl};
   for (int i = 0; i < 8; ++i) words[i] = static_cast<uint16_t>(values[i]);
 }
-
-void Live_Data_Reset() {
-  Live_Values = Live_Values_Class{};
-  Level_Mode = 0;
-  Status_Word = 0;
-  Status_Word_Known = false;
-  Error_Word = 0;
-  Work_Mode = 0;
-}
-
-void Live_Data_Hooks_Reset() { Live_Data_Hooks = Live_Data_Hooks_Class{}; }

@@ -9,7 +9,8 @@
 //   58, 59 gas level (59: bits 0-1 high bits, bits 4-7 level mode)   60..63 level counter
 //
 // The window side (work-mode panel, LEDs, labels, gauges, oscilloscope recording, page
-// displays) takes its values from here.
+// displays) takes its values from the controller link, whose decoding routines are written
+// in Live_Data.cpp; this unit keeps their types and the routines that hold no state.
 #pragma once
 
 #include <cstddef>
@@ -49,19 +50,6 @@ public:
   int32_t Live_Gas_PerCent = 100;
   uint32_t Level_Counter = 0;
 };
-extern Live_Values_Class Live_Values;
-
-// Last values seen; the displays change only when these change.
-extern uint8_t Level_Mode;
-extern uint8_t Status_Word;
-extern uint8_t Error_Word;
-// False until a status byte was taken (at start and after a disconnect): the next status
-// byte then counts every bit as changed, so each status text is shown again.
-extern bool Status_Word_Known;
-
-// Forgets the status byte, the error byte and the work mode (Work_Mode 0), so that the
-// first reply after start or a disconnect shows all of them again.
-void Live_Status_Forget();
 
 // What the live data change on the windows (unset hooks are skipped).
 struct Live_Data_Hooks_Class {
@@ -75,25 +63,11 @@ struct Live_Data_Hooks_Class {
   // The live values are decoded: labels, gauges, recording and the open windows.
   std::function<void()> Show_Live_Values;
 };
-extern Live_Data_Hooks_Class Live_Data_Hooks;
-
-// Script action after command 0x26: the reply in RX_Frame (Reply_Length bytes) is
-// decoded in the order work mode, level mode, status byte, error byte, values; then the
-// displays.
-void Receiv_Current_Data();
-
-// Decodes the values of a current-data reply of reply_length bytes (rx holds at least
-// that many). A field whose bytes lie beyond the reply's data keeps its value. The gas
-// mode decisions follow the reply's own work mode.
-void Decode_Live_Values(const uint8_t* rx, std::size_t reply_length);
 
 // Level mode carried by the reply (byte 59 and 0xF0), or nothing for a reply too short.
 std::optional<uint8_t> Reply_Level_Mode(const uint8_t* rx, std::size_t reply_length);
 
 // ---- work mode ----
-// True when mode differs from Work_Mode, which then takes it (the panel, buttons and
-// LEDs are then shown again).
-bool Work_Mode_Changed(uint8_t mode);
 struct Work_Mode_Look {
   const char* Caption_Key;
   TColor Colour;
@@ -103,8 +77,6 @@ struct Work_Mode_Look {
 std::optional<Work_Mode_Look> Work_Mode_Display(uint8_t mode);
 
 // ---- level modes and LEDs ----
-// True when mode differs from Level_Mode, which then takes it (software level type only).
-bool Level_Mode_Changed(uint8_t mode);
 struct Level_Mode_Texts {
   std::string Caption_Key;  // empty for mode 0
   std::string Hint_Key;
@@ -139,8 +111,6 @@ struct Live_Texts {
   std::string In[4];          // Label_GEN_In_0..3: "I0 = 2.50"
   std::string Out[3];         // Label_GEN_Out_1..3: "O1 = 2.50"
 };
-// The live values as the General page (and the pages that copy it) shows them.
-Live_Texts Live_Label_Texts();
 
 // ---- software gas level (Configuration page) ----
 struct Software_Level_View {
@@ -150,28 +120,7 @@ struct Software_Level_View {
   bool Red = false;
   bool Green[5] = {};              // green 1..5
 };
-// The level view after a reply. software_level: the level type shows the software preset.
-// For the software level the counter is reduced (gas mode: shifted right by 21 bits,
-// otherwise 0) and Live_Gas_Level becomes its low 16 bits on the scale GL_Etalon; for
-// the other types the scale is 1023 and the sensor value stays.
-Software_Level_View Software_Level_Update(bool software_level);
 
 // ---- status and error bytes ----
-// Status byte: while connected and when it differs from Status_Word, each changed bit in
-// bit order 0..4 queues, removes or shows its text; then Status_Word := bits.
-void Status_Bits_Changed(uint8_t bits);
-// Error byte: true when the error memo is to be filled now (a new byte, or the same byte
-// before the memo was first filled since it was last cleared).
-bool Error_Word_Changed(uint8_t bits);
 // Text keys of the memo lines for an error byte, in bit order ("Memo_ERR_OK" for none).
 std::vector<std::string> Error_Memo_Keys(uint8_t bits);
-
-// ---- oscilloscope sample ----
-// The eight words of one recorded sample, in file order.
-void Live_OSC_Sample(uint16_t words[8]);
-
-// Live values and last-seen state back to their start (start-up, disconnect), so the
-// next reply refreshes every display; Work_Mode is cleared with them.
-void Live_Data_Reset();
-// Removes the window hooks (tests).
-void Live_Data_Hooks_Reset();

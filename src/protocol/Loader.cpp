@@ -7,29 +7,10 @@
 #include "data/Call_Hook.h"
 #include "data/Globals.h"
 #include "data/Message_Types.h"
+#include "protocol/Controller_Link.h"
 #include "protocol/Frames.h"
 #include "protocol/Protocol_Hooks.h"
 #include "protocol/Script.h"
-
-bool Loader_Window_Active = false;
-bool Loader_Mode = false;
-bool Loader_Connected = false;
-bool Loader_Resume = false;
-bool Loader_File_Open = false;
-uint8_t Loader_Prompt_State = 0;
-int64_t Loader_Record_Start = 0;
-uint8_t Loader_Record_Kind = 0;
-int Loader_Data_Count = -1;
-std::string Loader_Version_Text;
-uint8_t Loader_Version = 0;
-uint8_t Loader_Type = 0;
-uint8_t File_Type = 0;
-int File_Version_Code = 0;
-std::string Loader_File_Name;
-sys::Binary_File Firmware_File;
-int64_t Loader_Progress = 0;
-int64_t Loader_Progress_Max = 0;
-Loader_Hooks_Class Loader_Hooks;
 
 namespace {
 
@@ -47,22 +28,6 @@ constexpr uint8_t Random_Bits_Limit = 63;   // R is 0..62
 constexpr std::size_t Info_Name_At = 2, Info_Name_Length = 15;
 constexpr std::size_t Info_Date_At = Info_Name_At + Info_Name_Length + 1, Info_Date_Length = 10;
 constexpr std::size_t Info_Version_At = Info_Date_At + Info_Date_Length + 2, Info_Version_Length = 4;
-
-// The record being sent, read whole when its header frame is built.
-Firmware_Record Current_Record;
-// D of the record before the current one (its chained length), -1 for none.
-int Previous_Count = -1;
-
-std::minstd_rand& Random()
-{
-    static std::minstd_rand Generator{std::random_device{}()};
-    return Generator;
-}
-
-void Show_Progress()
-{
-    Call_Hook(Loader_Hooks.Show_Progress);
-}
 
 std::string Text_At(const Firmware_Record& R, std::size_t At, std::size_t Length)
 {
@@ -90,9 +55,16 @@ bool Record_Sum_Ok(const Firmware_Record& R)
     return Sum == R.Check_Byte;
 }
 
+}  // namespace
+
+void Controller_Link::Show_Progress()
+{
+    Call_Hook(Loader_Hooks.Show_Progress);
+}
+
 // The transfer stops for good: the file closed, the gauge at 0, the message shown, back to
 // polling; it does not start again by itself.
-void Transfer_Failed()
+void Controller_Link::Transfer_Failed()
 {
     Loader_Resume = false;
     Loader_Close_File();
@@ -104,7 +76,7 @@ void Transfer_Failed()
 
 // A missed reply during a transfer: polling until the loader answers, then the transfer
 // starts again from its first record. Set first, so the window says so with the lost link.
-void Back_To_Polling()
+void Controller_Link::Back_To_Polling()
 {
     Loader_Resume = true;
     Loader_Disconnected();
@@ -113,7 +85,7 @@ void Back_To_Polling()
 
 // The transfer after a missed reply, when the loader answers again: from the first record,
 // the file opened (and checked) again when it was closed meanwhile.
-void Resume_Transfer()
+void Controller_Link::Resume_Transfer()
 {
     if (!Loader_File_Open) {
         Firmware_Check Check;
@@ -129,8 +101,6 @@ void Resume_Transfer()
     Loader_Rewind_File();
     Send_Loader_Record_Head();
 }
-
-}  // namespace
 
 // ---------------------------------------------------------------- the file
 
@@ -226,7 +196,7 @@ int Firmware_Version_Code(const std::string& version)
     return Digit(0) * 100 + Digit(2) * 10 + Digit(3);
 }
 
-Firmware_Check Check_Firmware_File(const std::string& path, uint8_t loader_type)
+Firmware_Check Controller_Link::Check_Firmware_File(const std::string& path, uint8_t loader_type)
 {
     Firmware_Check Check;
     Check.Error_Key = Loader_File_Error_Key;
@@ -272,7 +242,7 @@ Firmware_Check Check_Firmware_File(const std::string& path, uint8_t loader_type)
 
 // ---------------------------------------------------------------- frames
 
-void Send_Loader_Poll()
+void Controller_Link::Send_Loader_Poll()
 {
     Frame_Length = 5;
     Reply_Length = Reply_Length_Poll;
@@ -281,7 +251,7 @@ void Send_Loader_Poll()
     Send_Frame();
 }
 
-void Send_Loader_Record_Head()
+void Controller_Link::Send_Loader_Record_Head()
 {
     if (!Loader_File_Open) {
         Send_Loader_Poll();
@@ -308,7 +278,7 @@ void Send_Loader_Record_Head()
                                                                  : Current_Record.Data_Count - 2;
     ++Loader_Progress;
     Show_Progress();
-    const uint8_t R = static_cast<uint8_t>(Random()() % Random_Bits_Limit);
+    const uint8_t R = static_cast<uint8_t>(Loader_Random() % Random_Bits_Limit);
     Reply_Length = Reply_Length_Ack;
     Frame_Length = 5;
     TX_Frame[0] = Mode_Loader;
@@ -318,7 +288,7 @@ void Send_Loader_Record_Head()
     Send_Frame();
 }
 
-void Send_Loader_Record_Data()
+void Controller_Link::Send_Loader_Record_Data()
 {
     const Firmware_Record& R = Current_Record;
     Reply_Length = Reply_Length_Ack;
@@ -336,7 +306,7 @@ void Send_Loader_Record_Data()
 
 // ---------------------------------------------------------------- the dialogue
 
-void Receiv_Loader_Data()
+void Controller_Link::Receiv_Loader_Data()
 {
     Link_Timer_Sending.Enabled(false);
     Link_Timer_Connect.Enabled(false);
@@ -378,13 +348,13 @@ void Receiv_Loader_Data()
     Link_Timer_Connect.Enabled(true);
 }
 
-void Loader_Connected_Show()
+void Controller_Link::Loader_Connected_Show()
 {
     Loader_Connected = true;
     Call_Hook(Loader_Hooks.Connected_Show);
 }
 
-void Loader_Disconnected()
+void Controller_Link::Loader_Disconnected()
 {
     Loader_Version_Text.clear();
     Loader_Version = 0;
@@ -392,7 +362,7 @@ void Loader_Disconnected()
     Call_Hook(Loader_Hooks.Disconnected_Show);
 }
 
-void Loader_Exit_Normal()
+void Controller_Link::Loader_Exit_Normal()
 {
     Request_State.Take(Loader_Request_Exit, Request_Target::Loader);
     Request_State.Take(Loader_Request_Start, Request_Target::Loader);
@@ -406,7 +376,7 @@ void Loader_Exit_Normal()
     Call_Hook(Loader_Hooks.Exit);
 }
 
-bool Loader_Open_File(Firmware_Check& check)
+bool Controller_Link::Loader_Open_File(Firmware_Check& check)
 {
     check = Check_Firmware_File(Loader_File_Name, Loader_Type);
     if (!check.Ok)
@@ -424,7 +394,7 @@ bool Loader_Open_File(Firmware_Check& check)
     return true;
 }
 
-void Loader_Rewind_File()
+void Controller_Link::Loader_Rewind_File()
 {
     Loader_Progress = 1;   // the type byte
     Loader_Record_Start = 1;
@@ -433,7 +403,7 @@ void Loader_Rewind_File()
     Show_Progress();
 }
 
-void Loader_Close_File()
+void Controller_Link::Loader_Close_File()
 {
     Firmware_File.Close();
     Loader_File_Open = false;
@@ -441,7 +411,7 @@ void Loader_Close_File()
     Show_Progress();
 }
 
-bool Loader_Reply_Timeout()
+bool Controller_Link::Loader_Reply_Timeout()
 {
     switch (Sent_Frame[1]) {
     case Loader_Poll_Command:
@@ -467,11 +437,9 @@ bool Loader_Reply_Timeout()
     }
 }
 
-namespace {
-
 // An Exit the boot loader can no longer take up (silent past the watchdog, or its port gone)
 // is done now, as an Exit without a link. False when none waits.
-bool Exit_Without_Link()
+bool Controller_Link::Exit_Without_Link()
 {
     if (!Request_State.Take(Loader_Request_Exit, Request_Target::Loader))
         return false;
@@ -480,9 +448,7 @@ bool Exit_Without_Link()
     return true;
 }
 
-}  // namespace
-
-void Loader_Watchdog()
+void Controller_Link::Loader_Watchdog()
 {
     if (Exit_Without_Link())
         return;
@@ -502,12 +468,12 @@ void Loader_Watchdog()
     }
 }
 
-bool Loader_Transfer_Running()
+bool Controller_Link::Loader_Transfer_Running() const
 {
     return Loader_File_Open || Loader_Resume;
 }
 
-void Loader_Restart_Polling()
+void Controller_Link::Loader_Restart_Polling()
 {
     Request_State.Take(Loader_Request_Start, Request_Target::Loader);
     if (Loader_File_Open) {
@@ -519,27 +485,8 @@ void Loader_Restart_Polling()
     Send_Loader_Poll();
 }
 
-void Loader_Port_Lost()
+void Controller_Link::Loader_Port_Lost()
 {
     if (!Exit_Without_Link())
         Loader_Restart_Polling();
-}
-
-void Loader_Reset()
-{
-    Firmware_File.Close();
-    Loader_Window_Active = Loader_Mode = Loader_Connected = Loader_Resume = false;
-    Loader_File_Open = false;
-    Loader_Prompt_State = 0;
-    Loader_Record_Start = 0;
-    Loader_Record_Kind = 0;
-    Loader_Data_Count = -1;
-    Previous_Count = -1;
-    Current_Record = Firmware_Record{};
-    Loader_Version_Text.clear();
-    Loader_Version = Loader_Type = File_Type = 0;
-    File_Version_Code = 0;
-    Loader_File_Name.clear();
-    Loader_Progress = Loader_Progress_Max = 0;
-    Loader_Hooks = Loader_Hooks_Class{};
 }

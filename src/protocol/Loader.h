@@ -16,9 +16,12 @@
 // bits 5 and 6 set: there L is 96 (bit 7 set) or 32 in a file of type 'D', and the data count
 // of the record before in a file of any other type.
 //
+// This unit holds the file's format and its pure routines; the dialogue's state and routines
+// are the controller link's (Controller_Link.h), written in Loader.cpp.
+//
 // Everything runs on the user-interface thread. Nothing here throws: a file that cannot be
 // read ends the transfer with a message. What the loader window shows is reached through
-// Loader_Hooks, which the window binds; an unbound hook does nothing.
+// the link's Loader_Hooks, which the window binds; an unbound hook does nothing.
 #pragma once
 
 #include <cstddef>
@@ -55,32 +58,6 @@ constexpr const char* Loader_Transmit_Error_Key = "Error_Loader_Transmitt";
 // The file the configuration is saved to before a transfer.
 constexpr const char* Loader_Save_File_Name = "Temp.cfg";
 
-// ---- loader state ----
-extern bool Loader_Window_Active;       // the loader window is open
-extern bool Loader_Mode;                // the normal protocol is suspended
-extern bool Loader_Connected;           // the boot loader answered the last poll
-extern bool Loader_Resume;              // a reply was missed during a transfer: it starts
-                                        // again when the loader answers (cleared when it
-                                        // completes or is given up)
-extern bool Loader_File_Open;           // Firmware_File is open for the transfer
-extern uint8_t Loader_Prompt_State;     // 0 until the first poll reply after an entry from
-                                        // a running controller
-extern int64_t Loader_Record_Start;     // file position of the current record's header
-extern uint8_t Loader_Record_Kind;      // kind of the current record
-extern int Loader_Data_Count;           // L after the header frame, D after the data frame
-extern std::string Loader_Version_Text; // "2.05" for version 205
-extern uint8_t Loader_Version;          // from the poll reply
-extern uint8_t Loader_Type;             // controller type from the poll reply
-extern uint8_t File_Type;               // type byte of the file last checked or opened
-extern int File_Version_Code;           // X x 100 + Y x 10 + Z of an information record
-extern std::string Loader_File_Name;    // the chosen firmware file (empty: none)
-extern sys::Binary_File Firmware_File;  // the file being sent
-// Progress of the transfer in file bytes (the gauge): the type byte, then per record 1 for
-// the header and D + 1 for the rest; it reaches Loader_Progress_Max, the file size, after
-// the last record.
-extern int64_t Loader_Progress;
-extern int64_t Loader_Progress_Max;
-
 // ---- what the loader window does for the loader ----
 struct Loader_Hooks_Class {
     // The window's side of Loader_Connected_Show and Loader_Disconnected (panel, buttons,
@@ -98,7 +75,6 @@ struct Loader_Hooks_Class {
     // Leaving the loader: the main window enabled again and the loader window closed.
     std::function<void()> Exit;
 };
-extern Loader_Hooks_Class Loader_Hooks;
 
 // ---- the firmware file ----
 // One record as the file holds it.
@@ -153,53 +129,5 @@ struct Firmware_Check {
     Firmware_Info Info;
 };
 
-// Checks a firmware file against the loader's controller type: readable and not empty, of
-// `loader_type`, every record whole, of a valid length and with its sum or key right, no
-// byte after the last record, at least one record. A wrong type or sum gives
-// Compatible_File_Error_Key, any other fault Loader_File_Error_Key. Sets File_Type and
-// File_Version_Code. Shows nothing.
-Firmware_Check Check_Firmware_File(const std::string& path, uint8_t loader_type);
-
 // "X.YZ" -> X x 100 + Y x 10 + Z (non-digits count 0).
 int Firmware_Version_Code(const std::string& version);
-
-// ---- frames and the dialogue ----
-void Send_Loader_Poll();
-void Send_Loader_Record_Head();
-void Send_Loader_Record_Data();
-// Every valid reply with the mode byte 0xF1.
-void Receiv_Loader_Data();
-// The state and the window's side of a connected or lost boot loader.
-void Loader_Connected_Show();
-void Loader_Disconnected();
-// Leaves the loader: the normal protocol starts again with the connect script when the port
-// is open.
-void Loader_Exit_Normal();
-
-// Back to the first record of the open Firmware_File (progress 1); the next header frame
-// starts the transfer.
-void Loader_Rewind_File();
-// Opens Loader_File_Name for a transfer: checked against Loader_Type, opened, progress 1 of
-// the file size. False when refused (Firmware_Check tells why) or not opened.
-bool Loader_Open_File(Firmware_Check& check);
-// Closes the firmware file (if open) and sets the progress to 0.
-void Loader_Close_File();
-
-// A missing reply to a loader frame (the reply time-out): true when the caller sends the
-// same frame again; otherwise this routine armed what follows.
-bool Loader_Reply_Timeout();
-// The connection watchdog in loader mode: polling again, and an open file closed (the
-// transfer given up unless a missed reply has it start again).
-void Loader_Watchdog();
-// A transfer is under way: its file is open, or it starts again when the loader answers.
-bool Loader_Transfer_Running();
-// The port failed or was opened again in loader mode: the file closed, the transfer given
-// up (a new Load starts it) and polling armed.
-void Loader_Restart_Polling();
-// The port failed in loader mode: an Exit waiting for the boot loader's reply can reach it
-// no more and is done at once, as an Exit without a link (the program then waits for the
-// controller); otherwise as Loader_Restart_Polling.
-void Loader_Port_Lost();
-
-// Everything above back to its start values, the file closed, hooks cleared (tests).
-void Loader_Reset();

@@ -1,3 +1,4 @@
+#include "protocol/Controller_Link.h"
 #include "protocol/Param_Codecs.h"
 
 #include <algorithm>
@@ -517,7 +518,7 @@ void Receiv_Service_Timer()
     Configuration.Service_Time_Cnt = Make_Long(RX_Frame[5], RX_Frame[4], RX_Frame[7], RX_Frame[6]);
     Call_Hook(CFG_Codec_Hooks.Show_Service_Timer);
     if (Configuration.Service_Time > 0 && Configuration.Service_Time_Cnt == 0)
-        Add_Status_Message(Colour_Service_Text, Language_Text(Service_Text_Key));
+        Current_Link().Add_Status_Message(Colour_Service_Text, Language_Text(Service_Text_Key));
 }
 
 void Apply_DS_Correction()

@@ -1,3 +1,4 @@
+#include "protocol/Controller_Link.h"
 #include "protocol/Script.h"
 
 #include <algorithm>
@@ -162,19 +163,24 @@ void Set_Up_Tables()
     Own_Action(92, RPM_Tab_Transfer_Start);
 
     // Decoders and status steps of the units built so far (plugged, not owned).
-    Actions[23] = Receiv_Ident_Data;
-    Actions[26] = Receiv_Current_Data;
-    Actions[77] = Receiv_Data_On;
-    Actions[78] = Receiv_Data_Off;
+    Actions[23] = [] { Current_Link().Receiv_Ident_Data(); };
+    Actions[26] = [] { Current_Link().Receiv_Current_Data(); };
+    Actions[77] = [] { Current_Link().Receiv_Data_On(); };
+    Actions[78] = [] { Current_Link().Receiv_Data_Off(); };
 
-    Conditions[200] = Ident_Status_Failed;   // the window side plugs in over it
+    // The window side plugs in over it; a plain function (+), so that the window's own
+    // check can be told from it.
+    Conditions[200] = +[] { return Current_Link().Ident_Status_Failed(); };
     Own_Condition(202, [] { return Settings.Save_Load_Data; });
     Own_Condition(204, [] { return (RX_Frame[30] & 0x10) == 0; });
     Own_Condition(205, [] { return !Link_Timer_Wait.Enabled(); });
     Own_Condition(206, [] { return Configuration.DS_Correction_ON; });
     Own_Condition(207, [] { return !Configuration.DS_Correction_ON; });
     Own_Condition(208, RPM_Tab_Transfer_Done);
-    Conditions[211] = [] { return Live_Values.Live_RPM > 7000 || Live_Values.Live_RPM < 450; };
+    Conditions[211] = [] {
+        const int32_t RPM = Current_Link().Live_Values.Live_RPM;
+        return RPM > 7000 || RPM < 450;
+    };
 
     Encoders.fill(nullptr);
     Decoders.fill(nullptr);

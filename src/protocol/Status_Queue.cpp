@@ -4,37 +4,27 @@
 
 #include "data/Call_Hook.h"
 #include "language/Language.h"
+#include "protocol/Controller_Link.h"
 
-KardunMSG_Class Status_Queue;
-Status_Line_State Status_Line;
-int Status_Message_Shown = 0;
-Status_Line_Hooks_Class Status_Line_Hooks;
-int32_t Link_Percent = 0;
-int32_t Link_Step = 1;
-
-namespace {
-
-void Set_Timer(bool on) {
+void Controller_Link::Status_Set_Timer(bool on) {
   Status_Line.Timer_On = on;
   Call_Hook(Status_Line_Hooks.Timer_Enable, on);
 }
 
-void Set_Line(bool visible, TColor colour, const std::string& text) {
+void Controller_Link::Status_Set_Line(bool visible, TColor colour, const std::string& text) {
   Status_Line.Visible = visible;
   Status_Line.Colour = colour;
   Status_Line.Text = text;
   Call_Hook(Status_Line_Hooks.Line_Changed, Status_Line);
 }
 
-}  // namespace
-
-void Show_Status_Text(TColor colour, const std::string& text) {
-  Set_Timer(true);
+void Controller_Link::Show_Status_Text(TColor colour, const std::string& text) {
+  Status_Set_Timer(true);
   Status_Message_Shown = 1;
-  Set_Line(true, colour, text);
+  Status_Set_Line(true, colour, text);
 }
 
-void Add_Status_Message(TColor colour, const std::string& text) {
+void Controller_Link::Add_Status_Message(TColor colour, const std::string& text) {
   KardunMSG_Class& q = Status_Queue;
   for (int i = 1; i <= q.Count; ++i) {
     if (q.Text[i] == text) return;
@@ -48,9 +38,9 @@ void Add_Status_Message(TColor colour, const std::string& text) {
   Show_Status_Text(colour, text);
 }
 
-void Remove_Status_Message(const std::string& text) {
+void Controller_Link::Remove_Status_Message(const std::string& text) {
   KardunMSG_Class& q = Status_Queue;
-  Set_Timer(false);
+  Status_Set_Timer(false);
   if (q.Count == 0) return;
   for (int i = 1; i <= q.Count; ++i) {
     if (q.Text[i] != text) continue;
@@ -66,31 +56,26 @@ void Remove_Status_Message(const std::string& text) {
   Next_Status_Message();
 }
 
-void Next_Status_Message() {
+void Controller_Link::Next_Status_Message() {
   KardunMSG_Class& q = Status_Queue;
-  Set_Timer(false);
+  Status_Set_Timer(false);
   if (q.Count > 0) {
     q.Current = q.Current >= q.Count ? 1 : q.Current + 1;
-    Set_Line(true, q.Colour[q.Current], q.Text[q.Current]);
-    Set_Timer(true);
+    Status_Set_Line(true, q.Colour[q.Current], q.Text[q.Current]);
+    Status_Set_Timer(true);
   } else {
     Status_Message_Shown = 0;
-    Set_Line(false, clBtnFace, std::string());
+    Status_Set_Line(false, clBtnFace, std::string());
   }
-}
-
-void Status_Queue_Reset() {
-  Status_Queue = KardunMSG_Class{};
-  Status_Line = Status_Line_State{};
-  Status_Message_Shown = 0;
-  Status_Line_Hooks = Status_Line_Hooks_Class{};
 }
 
 // ---- reception status ----
 
-void Receiv_Data_On() { Add_Status_Message(clAqua, Language_Text("Error_Receiv_Data_On")); }
+void Controller_Link::Receiv_Data_On() {
+  Add_Status_Message(clAqua, Language_Text("Error_Receiv_Data_On"));
+}
 
-void Receiv_Data_Off() {
+void Controller_Link::Receiv_Data_Off() {
   Remove_Status_Message(Language_Text("Error_Receiv_Data_On"));
   Show_Status_Text(clLime, Language_Text("Error_Receiv_Data_Off"));
 }
@@ -123,17 +108,18 @@ Link_Quality_Timing Link_Quality_Tuning(int32_t watchdog_interval, int32_t reply
   return {static_cast<int32_t>(step), static_cast<int32_t>(std::min<int64_t>(interval, 0x7FFFFFFF))};
 }
 
-int32_t Link_Quality_Full(int32_t reply_delay) {
+int32_t Controller_Link::Link_Quality_Full(int32_t reply_delay) {
   Link_Percent = 100;
   return reply_delay + 20;
 }
 
-int32_t Link_Quality_Lower() {
+int32_t Controller_Link::Link_Quality_Lower() {
   Link_Percent = std::max(0, Link_Percent - Link_Step);
   return Link_Percent;
 }
 
-int32_t Link_Quality_Tick(int32_t timer_interval, int32_t reply_delay, int32_t watchdog_interval) {
+int32_t Controller_Link::Link_Quality_Tick(int32_t timer_interval, int32_t reply_delay,
+                                           int32_t watchdog_interval) {
   if (timer_interval != reply_delay + 20) {
     Link_Quality_Lower();
     return 0;
@@ -146,8 +132,3 @@ int32_t Link_Quality_Tick(int32_t timer_interval, int32_t reply_delay, int32_t w
 }
 
 std::string Link_Percent_Text(int32_t percent) { return std::to_string(percent) + "%"; }
-
-void Link_Quality_Reset_State() {
-  Link_Percent = 0;
-  Link_Step = 1;
-}

@@ -1,3 +1,4 @@
+#include "protocol/Controller_Link.h"
 #include "protocol/Write_Lists.h"
 
 #include <algorithm>
@@ -119,7 +120,7 @@ void Add_Block_Code(uint8_t code)
 int Build_Full_List()
 {
     Block_List.Count = 0;
-    const uint8_t last = Has_VAC() ? Last_Letter : Last_Letter_Without_VAC;
+    const uint8_t last = Current_Link().Has_VAC() ? Last_Letter : Last_Letter_Without_VAC;
     for (int code = First_Letter; code <= last; ++code)
         Add_Block_Code(static_cast<uint8_t>(code));
     return Block_List.Count;
@@ -140,7 +141,7 @@ int Build_CLB_List_2()
     Add_Block_Code(0x83);
     Add_Block_Code(0x84);
     Add_Block_Code(0x85);
-    if (Has_VAC())
+    if (Current_Link().Has_VAC())
         Add_Block_Code(0x86);
     Add_Block_Code(Identity_Letter);
     return Block_List.Count;
@@ -220,7 +221,7 @@ void Select_Work_Script()
 void Show_Transmission_Status()
 {
     // Taking the text out shows what else is queued, or hides the line when nothing is.
-    Remove_Status_Message(Language_Text(Transmission_Text_Key));
+    Current_Link().Remove_Status_Message(Language_Text(Transmission_Text_Key));
     // A write of the whole configuration has ended: the controller holds the page.
     Request_State.Write_Ended();
     if (Request_State.Page_Going) {

@@ -8,6 +8,7 @@
 #include "data/Settings.h"
 #include "language/Language.h"
 #include "language/Language_Fonts.h"
+#include "protocol/Controller_Link.h"
 #include "protocol/Live_Data.h"
 #include "windows/Form_Build.h"
 
@@ -224,7 +225,7 @@ ICO_Texts ICO_Live_Texts()
 {
     ICO_Texts Texts;
     for (int n = 1; n <= ICO_Count; ++n)
-        Texts[n] = Live_Formats[n - 1](Live_Values);
+        Texts[n] = Live_Formats[n - 1](Current_Link().Live_Values);
     return Texts;
 }
 

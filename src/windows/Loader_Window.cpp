@@ -9,6 +9,7 @@
 #include "language/Language.h"
 #include "language/Language_Fonts.h"
 #include "platform/system/Files.h"
+#include "protocol/Controller_Link.h"
 #include "protocol/Frames.h"
 #include "protocol/Loader.h"
 #include "protocol/Protocol_Hooks.h"
@@ -156,22 +157,22 @@ TForm_Loader::TForm_Loader(TComponent* Owner) : TForm(Owner)
 
 TForm_Loader::~TForm_Loader()
 {
-    Loader_Hooks = Loader_Hooks_Class{};
+    Current_Link().Loader_Hooks = Loader_Hooks_Class{};
     if (Form_Loader == this)
         Form_Loader = nullptr;
 }
 
 void TForm_Loader::Bind_Loader()
 {
-    Loader_Hooks.Connected_Show = [this] { Connected_Show(); };
-    Loader_Hooks.Disconnected_Show = [this] { Disconnected_Show(); };
-    Loader_Hooks.Show_Progress = [this] { Progress_Show(); };
-    Loader_Hooks.Transfer_End = [this](bool Complete) { Transfer_End(Complete); };
-    Loader_Hooks.File_Refused = [this](const std::string& File, const std::string& Key) {
+    Current_Link().Loader_Hooks.Connected_Show = [this] { Connected_Show(); };
+    Current_Link().Loader_Hooks.Disconnected_Show = [this] { Disconnected_Show(); };
+    Current_Link().Loader_Hooks.Show_Progress = [this] { Progress_Show(); };
+    Current_Link().Loader_Hooks.Transfer_End = [this](bool Complete) { Transfer_End(Complete); };
+    Current_Link().Loader_Hooks.File_Refused = [this](const std::string& File, const std::string& Key) {
         Show_File_Error(File, Key);
         Refuse_File();
     };
-    Loader_Hooks.Exit = [this] {
+    Current_Link().Loader_Hooks.Exit = [this] {
         Call_Hook(Loader_Window_Hooks.Main_Enabled, true);
         if (!In_Close)
             Close();
@@ -211,17 +212,18 @@ void TForm_Loader::Apply_Texts()
 
 void TForm_Loader::FormShow(TObject* Sender)
 {
-    Loader_Window_Active = true;
-    Loader_Version_Text.clear();
+    Controller_Link& link = Current_Link();
+    link.Loader_Window_Active = true;
+    link.Loader_Version_Text.clear();
     Apply_Texts();
-    Loader_Mode = true;
+    link.Loader_Mode = true;
     Button_Loader_Load->Enabled(false);
     Gauge_Loader_Transmit->Visible(false);
     GroupBox_Loader->Visible(false);
     Edit_Loader_File->Visible(false);
     // Entered from a running controller: its boot loader version decides the prompt at the
     // first poll reply.
-    Loader_Prompt_State = Connected ? 0 : 1;
+    link.Loader_Prompt_State = Connected ? 0 : 1;
     Timer_Loader->Enabled(false);
     Label_Loader_Prompt->Visible(false);
     Button_Loader_Browse->Enabled(true);
@@ -232,38 +234,39 @@ void TForm_Loader::FormShow(TObject* Sender)
     Panel_Connect_Loader->Visible(true);
     Load_Note_Show(Load_Note::None);
     // A transfer left unfinished by an earlier Exit does not start again.
-    Loader_Resume = false;
-    Loader_Disconnected();
-    Send_Loader_Poll();
-    if (Loader_File_Open)
-        Loader_Close_File();
+    link.Loader_Resume = false;
+    link.Loader_Disconnected();
+    link.Send_Loader_Poll();
+    if (link.Loader_File_Open)
+        link.Loader_Close_File();
 }
 
 void TForm_Loader::Button_Loader_ExitClick(TObject* Sender)
 {
+    Controller_Link& link = Current_Link();
     Load_Note_Show(Load_Note::None);
-    Loader_Close_File();
-    Loader_Prompt_State = 0;
-    Loader_Window_Active = false;
+    link.Loader_Close_File();
+    link.Loader_Prompt_State = 0;
+    link.Loader_Window_Active = false;
     Timer_Loader->Enabled(false);
     Call_Hook(Loader_Window_Hooks.Main_Form_Style);
     // Connected: the loader is left at its next reply; otherwise at once.
-    if (Loader_Connected)
+    if (link.Loader_Connected)
         Ask_Request(Loader_Request_Exit, Request_Target::Loader);
     else
-        Loader_Exit_Normal();
+        link.Loader_Exit_Normal();
 }
 
 void TForm_Loader::FormClose(TObject* Sender, TClose_Action& Action)
 {
     // The close box leaves the loader as Exit does; while the loader still has to be told,
     // the window stays until its next reply.
-    if (!Loader_Mode)
+    if (!Current_Link().Loader_Mode)
         return;
     In_Close = true;
     Button_Loader_ExitClick(Sender);
     In_Close = false;
-    if (Loader_Mode)
+    if (Current_Link().Loader_Mode)
         Action = TClose_Action::None;
 }
 
@@ -286,9 +289,9 @@ void TForm_Loader::Disconnected_Show()
     Panel_Connect_Loader->Color(clRed);
     Panel_Connect_Loader->Font().Color(clWhite);
     Panel_Connect_Loader->Caption(Language_Text("Panel_Desconnect_Loader"));
-    if (Loader_Resume)
+    if (Current_Link().Loader_Resume)
         Load_Note_Show(Load_Note::Resumes);
-    if (Loader_Prompt_State != 0 && Load_Note_Shown == Load_Note::None) {
+    if (Current_Link().Loader_Prompt_State != 0 && Load_Note_Shown == Load_Note::None) {
         TFont& F = Label_Loader_Prompt->Font();
         F.Color(clBlue);
         F.Style(fsBold);
@@ -299,19 +302,20 @@ void TForm_Loader::Disconnected_Show()
 
 void TForm_Loader::Connected_Show()
 {
+    Controller_Link& link = Current_Link();
     Panel_Connect_Loader->Color(clLime);
     Panel_Connect_Loader->Font().Color(clBlue);
-    Panel_Connect_Loader->Caption(Language_Text("Panel_Connect_Loader") + " : " + Loader_Version_Text);
+    Panel_Connect_Loader->Caption(Language_Text("Panel_Connect_Loader") + " : " + link.Loader_Version_Text);
     // While a transfer runs, or starts again now, its file stays as it is.
-    Button_Loader_Browse->Enabled(!Loader_Transfer_Running());
-    Button_Loader_Load->Enabled(Gauge_Loader_Transmit->Visible() && !Loader_Transfer_Running());
-    if (Loader_Prompt_State != 0) {
+    Button_Loader_Browse->Enabled(!link.Loader_Transfer_Running());
+    Button_Loader_Load->Enabled(Gauge_Loader_Transmit->Visible() && !link.Loader_Transfer_Running());
+    if (link.Loader_Prompt_State != 0) {
         if (Load_Note_Shown == Load_Note::None)
             Label_Loader_Prompt->Visible(false);
         return;
     }
-    Loader_Prompt_State = 1;
-    if (Loader_Version < Loader_Version_Entry_Min) {
+    link.Loader_Prompt_State = 1;
+    if (link.Loader_Version < Loader_Version_Entry_Min) {
         // This boot loader cannot be entered from the running program: the ignition has to
         // go off and on again.
         Button_Loader_Browse->Enabled(false);
@@ -329,7 +333,7 @@ void TForm_Loader::Connected_Show()
 void TForm_Loader::Progress_Show()
 {
     // The gauge counts in ints: a file above their range is shown in proportion.
-    int64_t Position = Loader_Progress, Maximum = std::max<int64_t>(Loader_Progress_Max, 1);
+    int64_t Position = Current_Link().Loader_Progress, Maximum = std::max<int64_t>(Current_Link().Loader_Progress_Max, 1);
     while (Maximum > INT_MAX) {
         Position /= 2;
         Maximum /= 2;
@@ -349,7 +353,7 @@ void TForm_Loader::Transfer_End(bool Complete)
     // holds only part of the program.
     Progress_Show();
     Button_Loader_Browse->Enabled(true);
-    Button_Loader_Load->Enabled(Loader_Connected);
+    Button_Loader_Load->Enabled(Current_Link().Loader_Connected);
     Load_Note_Show(Load_Note::Not_Complete);
 }
 
@@ -398,7 +402,7 @@ void TForm_Loader::Refuse_File()
 {
     Gauge_Loader_Transmit->Visible(false);
     Edit_Loader_File->Text("");
-    Loader_File_Name.clear();
+    Current_Link().Loader_File_Name.clear();
     for (TEdit* E : {Edit_Loader_File_Name, Edit_Loader_File_Data, Edit_Loader_File_Ver})
         E->Text("");
     Button_Loader_Load->Enabled(false);
@@ -406,8 +410,9 @@ void TForm_Loader::Refuse_File()
 
 void TForm_Loader::Button_Loader_BrowseClick(TObject* Sender)
 {
+    Controller_Link& link = Current_Link();
     Load_Note_Show(Load_Note::None);
-    File_Version_Code = 0;
+    link.File_Version_Code = 0;
     OpenDialog_Loader->Title(Dialog_Title);
     OpenDialog_Loader->Filter(Dialog_Filter);
     OpenDialog_Loader->DefaultExt("hex");
@@ -417,17 +422,17 @@ void TForm_Loader::Button_Loader_BrowseClick(TObject* Sender)
     const std::string File = OpenDialog_Loader->FileName();
     Edit_Loader_File->Visible(true);
     GroupBox_Loader->Visible(true);
-    Button_Loader_Load->Enabled(Loader_Connected);
+    Button_Loader_Load->Enabled(link.Loader_Connected);
     // Without the loader the type to check against is unknown: Load checks it later.
     Firmware_Check Check;
-    if (Loader_Connected)
-        Check = Check_Firmware_File(File, Loader_Type);
-    if (!Loader_Connected || Check.Ok) {
+    if (link.Loader_Connected)
+        Check = link.Check_Firmware_File(File, link.Loader_Type);
+    if (!link.Loader_Connected || Check.Ok) {
         Gauge_Loader_Transmit->ForeColor(clBlue);
         Gauge_Loader_Transmit->Progress(0);
         Gauge_Loader_Transmit->Visible(true);
         Edit_Loader_File->Text(File);
-        Loader_File_Name = File;
+        link.Loader_File_Name = File;
         Edit_Loader_File_Name->Text(Check.Info.Name);
         Edit_Loader_File_Data->Text(Check.Info.Date);
         Edit_Loader_File_Ver->Text(Check.Info.Version);
@@ -439,6 +444,7 @@ void TForm_Loader::Button_Loader_BrowseClick(TObject* Sender)
 
 void TForm_Loader::Button_Loader_LoadClick(TObject* Sender)
 {
+    Controller_Link& link = Current_Link();
     const std::string File = Edit_Loader_File->Text();
     if (File.empty() || !sys::File_Exists(File)) {
         Show_File_Error(File, Loader_File_Error_Key);
@@ -446,11 +452,11 @@ void TForm_Loader::Button_Loader_LoadClick(TObject* Sender)
         return;
     }
     Load_Note_Show(Load_Note::None);
-    Loader_Resume = false;
+    link.Loader_Resume = false;
     // Checked again against the loader that answers now (Browse may have chosen it without).
-    Loader_File_Name = File;
+    link.Loader_File_Name = File;
     Firmware_Check Check;
-    if (!Loader_Open_File(Check)) {
+    if (!link.Loader_Open_File(Check)) {
         Show_File_Error(File, Check.Error_Key);
         Refuse_File();
         return;
@@ -461,11 +467,11 @@ void TForm_Loader::Button_Loader_LoadClick(TObject* Sender)
     // The configuration is kept before the controller's program is replaced.
     Show_Message(Message_Type::Saved_Before_Loading, "", clBlue);
     if (!Ask_Hook(Loader_Window_Hooks.Save_Configuration, true, std::string(Loader_Save_File_Name))) {
-        Loader_Close_File();
+        link.Loader_Close_File();
         Show_Message(Message_Type::Language_Key, "Error_Not_Save_Data", clRed);
         return;
     }
-    Loader_Rewind_File();
+    link.Loader_Rewind_File();
     Gauge_Loader_Transmit->ForeColor(clBlue);
     Gauge_Loader_Transmit->Visible(true);
     Progress_Show();

@@ -9,6 +9,7 @@
 #include "language/Language.h"
 #include "language/Language_Fonts.h"
 #include "platform/system/Serial_Ports.h"
+#include "protocol/Controller_Link.h"
 #include "protocol/Frames.h"
 #include "protocol/Protocol_Hooks.h"
 #include "windows/Busy_Wheel.h"
@@ -291,7 +292,7 @@ void TForm_Port::Open_Next_Port()
     Probe_Count = 0;
     if (Port_Search.Try_Count == 0)
         return;
-    Port_Open = false;
+    Current_Link().Port_Open = false;
     bool Opened = false;
     while (!Opened && Port_Search.Try_Pos + 1 < Port_Search.Try_Count) {
         ++Port_Search.Try_Pos;
@@ -302,7 +303,7 @@ void TForm_Port::Open_Next_Port()
         ProgressBar_Port->Position(Port_Search.Try_Pos + 1);
         Call_Hook(Port_Window_Hooks.Main_Port_Name_Show, Name);
         // An entry that is no longer listed or does not open is skipped at once.
-        Opened = Port_Exists() && Call_Hook(Port_Window_Hooks.Main_Open_Port) && Port_Open;
+        Opened = Port_Exists() && Call_Hook(Port_Window_Hooks.Main_Open_Port) && Current_Link().Port_Open;
     }
     // The open armed a probe of its own through the connect script; that one has not gone
     // unanswered, so the new entry starts its count here and keeps two unanswered probes.

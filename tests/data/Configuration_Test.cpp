@@ -2,6 +2,7 @@
 #include "data/Configuration.h"
 #include "data/Globals.h"
 #include "data/Settings.h"
+#include "protocol/Controller_Link.h"
 #include "protocol/Ident.h"
 #include "main/Process_State.h"
 
@@ -125,19 +126,19 @@ TEST_F(Configuration_Test, IdentityResetOnlyWhileNotConnected) {
   EXPECT_EQ(c.Work_Gas, 300);
   EXPECT_EQ(c.Work_Petrol, 400);
 
-  Decode_Program_Version();
-  ASSERT_EQ(Program_Version_Code, 807);
-  Ident_Bind_Configuration();
+  Current_Link().Decode_Program_Version();
+  ASSERT_EQ(Current_Link().Program_Version_Code, 807);
+  Current_Link().Ident_Bind_Configuration();
   std::vector<bool> work;
-  Ident_Hooks.About_Work_Visible = [&](bool v) { work.push_back(v); };
+  Current_Link().Ident_Hooks.About_Work_Visible = [&](bool v) { work.push_back(v); };
   Connected = false;
   Set_Default_Configuration();
   EXPECT_EQ(c.Program_Version, "");
   EXPECT_EQ(c.Program_Date, "");
   EXPECT_EQ(c.Work_Gas, 0);
   EXPECT_EQ(c.Work_Petrol, 0);
-  EXPECT_EQ(Program_Version_Code, 0);
-  EXPECT_EQ(Max_Injectors(), 2);
+  EXPECT_EQ(Current_Link().Program_Version_Code, 0);
+  EXPECT_EQ(Current_Link().Max_Injectors(), 2);
   EXPECT_EQ(work, std::vector<bool>{false});
 }
 

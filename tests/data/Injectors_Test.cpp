@@ -11,6 +11,7 @@
 #include "data/Injectors.h"
 #include "data/Settings.h"
 #include "protocol/Ident.h"
+#include "protocol/Controller_Link.h"
 
 namespace {
 
@@ -20,7 +21,7 @@ class Injectors_Test : public ::testing::Test {
     Globals_Reset();
     Settings_Reset();
     Configuration_Reset();
-    Ident_Reset();
+    Current_Link().Reset();
     Injectors_Reset();
     Calibration_Reset();
     Configuration_Create();

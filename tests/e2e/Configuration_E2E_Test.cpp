@@ -10,6 +10,7 @@
 #include "data/Injectors.h"
 #include "e2e/Emulator_Window_Fixture.h"
 #include "emulator/Emulator.h"
+#include "protocol/Controller_Link.h"
 #include "protocol/Ident.h"
 
 namespace {
@@ -56,7 +57,7 @@ TEST_P(Configuration_E2E_Model, ThePageShowsTheControllersConfiguration)
         ASSERT_TRUE(Pump_Until([&] { return Count_Of(0x28) >= 1; }, 15000));
         Pump_For(200);
         TForm_KardunGAS* F = Main();
-        EXPECT_EQ(Has_VAC(), M.VAC);
+        EXPECT_EQ(Current_Link().Has_VAC(), M.VAC);
         EXPECT_EQ(F->PG_Temper.Edit->Text(), "45");
         EXPECT_EQ(F->Pressure_1_Bar.Edit->Text(), "1.4");
         EXPECT_EQ(F->ComboBox_CFG_Map_Type->Text(), "ANOTHER");

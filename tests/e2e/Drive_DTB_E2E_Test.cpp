@@ -11,6 +11,7 @@
 #include "e2e/Emulator_Window_Fixture.h"
 #include "emulator/Emulator.h"
 #include "protocol/CFG_File.h"
+#include "protocol/Controller_Link.h"
 #include "protocol/Live_Data.h"
 #include "windows/DTB_Window.h"
 #include "windows/Drive_Window.h"
@@ -55,7 +56,7 @@ protected:
         Form_DTB = Create_Form<TForm_DTB>(nullptr);
         Form_MV_Drive = Create_Form<TForm_MV_Drive>(nullptr);
         Start_Up();
-        ASSERT_TRUE(Pump_Until([] { return Connected && Live_Values.Live_RPM > 0; }, 15000));
+        ASSERT_TRUE(Pump_Until([] { return Connected && Current_Link().Live_Values.Live_RPM > 0; }, 15000));
         UI_Ready = true;
     }
     // The emulated engine held at a speed.
@@ -77,7 +78,7 @@ TEST_F(Drive_DTB_E2E, AnEngineRampTakesTheTestDriveThroughArmedTimingAndDone)
     ASSERT_TRUE(Drive_Window_Open);
     // RPM mode, marks 2000 and 4000.
     ASSERT_TRUE(Pump_Until([&] { return D->Panel_Drive_Time->Color() == Drive_Panel_Armed && !D->Waiting; }, 10000))
-        << D->Label_Drive_RPM_Current->Caption() << " " << Live_Values.Live_RPM << " " << D->Panel_Drive_Time->Enabled();
+        << D->Label_Drive_RPM_Current->Caption() << " " << Current_Link().Live_Values.Live_RPM << " " << D->Panel_Drive_Time->Enabled();
     EXPECT_EQ(D->Label_Drive_RPM_Current->Caption(), "1500");
 
     Engine(3000);

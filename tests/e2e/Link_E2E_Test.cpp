@@ -18,6 +18,7 @@
 #include "main/Gauges.h"
 #include "main/Main_Test_Support.h"
 #include "protocol/CFG_File.h"
+#include "protocol/Controller_Link.h"
 #include "protocol/Param_Codecs.h"
 #include "protocol/Request_Codes.h"
 #include "protocol/Script.h"
@@ -96,7 +97,7 @@ TEST_F(Link_E2E, TheFirstFrameIsTheProbeAndItRepeatsEvery1500msWithoutAnswer)
 {
     Emu.Set_Silent(true);
     Start_Program();
-    EXPECT_TRUE(Port_Open);
+    EXPECT_TRUE(Current_Link().Port_Open);
     EXPECT_EQ(Main()->Panel_PortStatus->Color(), 0x00FF00);
     ASSERT_TRUE(Wait_Command(0x21, 3, 10000));
     const std::vector<emu::Log_Entry> Log = Emu.Log();
@@ -148,10 +149,10 @@ TEST_F(Link_E2E, AReceiveEventDeliveredInsideTheReceiveHandlerIsIgnored)
     // The poll's own decoder again when the test ends: the fixture's end still polls, and
     // this one refers to the test's locals.
     struct Decoder_Back {
-        ~Decoder_Back() { Script_Set_Action(26, Receiv_Current_Data); }
+        ~Decoder_Back() { Script_Set_Action(26, [] { Current_Link().Receiv_Current_Data(); }); }
     } Restore;
     Script_Set_Action(26, [&] {
-        Receiv_Current_Data();
+        Current_Link().Receiv_Current_Data();
         uint8_t Before[Frame_Buffer_Size];
         std::memcpy(Before, RX_Frame, sizeof Before);
         const auto Start = std::chrono::steady_clock::now();
@@ -317,7 +318,7 @@ TEST_F(Link_E2E, ARequestTheWatchdogOrALostPortDropsIsDoneOrNamed)
             Short_Watchdog();
         if (R.Port_Lost) {
             Emu.Vanish();
-            ASSERT_TRUE(Pump_Until([] { return !Port_Open; }, 3000));
+            ASSERT_TRUE(Pump_Until([] { return !Current_Link().Port_Open; }, 3000));
             EXPECT_FALSE(Connected);
             Pump_For(300);
             std::string Error;
@@ -370,16 +371,16 @@ TEST_F(Link_E2E, AVanishedPortShowsPortClosedAndReopensWhenListedAgain)
     Start_Program();
     ASSERT_TRUE(Wait_Connected());
     Emu.Vanish();
-    ASSERT_TRUE(Pump_Until([] { return !Port_Open; }, 15000));
+    ASSERT_TRUE(Pump_Until([] { return !Current_Link().Port_Open; }, 15000));
     EXPECT_EQ(Main()->Panel_PortStatus->Color(), 0x0000FF);
     EXPECT_EQ(Main()->Panel_PortStatus->Caption(), Link);
     EXPECT_FALSE(Connected);
     Pump_For(500);
-    EXPECT_FALSE(Port_Open);   // not listed: stays closed
+    EXPECT_FALSE(Current_Link().Port_Open);   // not listed: stays closed
 
     std::string Error;
     ASSERT_TRUE(Emu.Reappear(&Error)) << Error;
-    ASSERT_TRUE(Pump_Until([] { return Port_Open; }, 15000));
+    ASSERT_TRUE(Pump_Until([] { return Current_Link().Port_Open; }, 15000));
     EXPECT_EQ(Main()->Panel_PortStatus->Color(), 0x00FF00);
     ASSERT_TRUE(Wait_Connected());
     const emu::Bytes C = Emu.Commands();
@@ -404,10 +405,10 @@ TEST_F(Link_E2E, WithThePortErrorFlagSetNothingIsWritten)
     // No event loop runs here, so nothing can reopen the port meanwhile.
     std::this_thread::sleep_for(Ms(400));
     EXPECT_EQ(Emu.Log_Size(), 0u);
-    EXPECT_FALSE(Port_Open);
+    EXPECT_FALSE(Current_Link().Port_Open);
     EXPECT_EQ(Main()->Panel_PortStatus->Color(), 0x0000FF);
     // The port is opened again with the flag cleared and the probe goes out.
-    ASSERT_TRUE(Pump_Until([] { return Port_Open && !ComPortError; }, 10000));
+    ASSERT_TRUE(Pump_Until([] { return Current_Link().Port_Open && !ComPortError; }, 10000));
     EXPECT_TRUE(Wait_Command(0x21, 1, 10000));
 }
 
@@ -486,7 +487,7 @@ TEST_F(Link_E2E, TheIdlingEngineShowsOnTheGeneralPage)
     ASSERT_TRUE(Wait_Command(0x26, Polls + 2, 10000));
     Pump_For(100);
     TForm_KardunGAS* F = Main();
-    EXPECT_EQ(Live_Values.Live_RPM, 800);
+    EXPECT_EQ(Current_Link().Live_Values.Live_RPM, 800);
     EXPECT_EQ(F->Label_GEN_RPM_Dig->Caption(), "800");
     // Cylinders 1 and 2 at 3000 and 3100 us.
     EXPECT_EQ(F->Label_GEN_Gas_Dig->Caption(), Format_Gas_Time(3050));
@@ -517,8 +518,8 @@ TEST_F(Link_E2E, AnUnacceptedIdentificationLeavesOnlyTheLivePollWithTheWindowDis
     EXPECT_TRUE(Form_MSG->Enabled());
     EXPECT_EQ(Form_MSG->Label_Text->Caption(), Language_Text("Error_Version"));
     // The live values still come in.
-    EXPECT_EQ(Main()->Label_GEN_RPM_Dig->Caption(), std::to_string(Live_Values.Live_RPM));
-    EXPECT_GT(Live_Values.Live_RPM, 0);
+    EXPECT_EQ(Main()->Label_GEN_RPM_Dig->Caption(), std::to_string(Current_Link().Live_Values.Live_RPM));
+    EXPECT_GT(Current_Link().Live_Values.Live_RPM, 0);
 }
 
 TEST_F(Link_E2E, TheStatusLineFollowsTheControllersStatusByte)
@@ -533,8 +534,8 @@ TEST_F(Link_E2E, TheStatusLineFollowsTheControllersStatusByte)
     const std::string Engine_Off = Language_Text("Error_Engine_off");
     const std::string Low_Pressure = Language_Text("Error_Low_pressure");
     auto Queued = [&](const std::string& Text) {
-        for (int I = 1; I <= Status_Queue.Count; ++I)
-            if (Status_Queue.Text[I] == Text)
+        for (int I = 1; I <= Current_Link().Status_Queue.Count; ++I)
+            if (Current_Link().Status_Queue.Text[I] == Text)
                 return true;
         return false;
     };
@@ -572,8 +573,8 @@ TEST_F(Link_E2E, WorkModeAndStatusTextsShowFromTheStartAndAgainAfterAReconnect)
     Start_Up();
     const std::string Engine_Off = Language_Text("Error_Engine_off");
     auto Queued = [&] {
-        for (int I = 1; I <= Status_Queue.Count; ++I)
-            if (Status_Queue.Text[I] == Engine_Off)
+        for (int I = 1; I <= Current_Link().Status_Queue.Count; ++I)
+            if (Current_Link().Status_Queue.Text[I] == Engine_Off)
                 return true;
         return false;
     };
@@ -603,7 +604,7 @@ TEST_F(Link_E2E, TheNeedlesFollowTheEngineToTheMiddleAndTheEndsOfTheirDials)
     Emu.Set_Work_Mode(4);
     Start_Program();
     ASSERT_TRUE(Wait_Connected());
-    ASSERT_TRUE(Pump_Until([] { return Live_Values.Live_RPM == 2500; }, 10000));
+    ASSERT_TRUE(Pump_Until([] { return Current_Link().Live_Values.Live_RPM == 2500; }, 10000));
     TForm_KardunGAS* F = Main();
     EXPECT_TRUE(Needle_Shows(F->Image_GEN_RPM, Gauge_RPM, 2500, 0));
     EXPECT_TRUE(Needle_Shows(F->Image_GEN_TPS, Gauge_TPS, 500, 0));
@@ -613,7 +614,7 @@ TEST_F(Link_E2E, TheNeedlesFollowTheEngineToTheMiddleAndTheEndsOfTheirDials)
     Live.RPM_Period = 0xFFFF;
     Live.In[0] = 0;
     Emu.Set_Live(Live);
-    ASSERT_TRUE(Pump_Until([] { return Live_Values.Live_RPM == 0 && Live_Values.Live_TPS == 0; },
+    ASSERT_TRUE(Pump_Until([] { return Current_Link().Live_Values.Live_RPM == 0 && Current_Link().Live_Values.Live_TPS == 0; },
                            10000));
     EXPECT_TRUE(Needle_Shows(F->Image_GEN_RPM, Gauge_RPM, 0, 2500));
     EXPECT_TRUE(Needle_Shows(F->Image_GEN_TPS, Gauge_TPS, 0, 500));

@@ -16,6 +16,7 @@
 #include "e2e/Emulator_Window_Fixture.h"
 #include "emulator/Emulator.h"
 #include "language/Language.h"
+#include "protocol/Controller_Link.h"
 #include "protocol/Frames.h"
 #include "protocol/Request_Codes.h"
 #include "protocol/Status_Queue.h"
@@ -78,7 +79,7 @@ TEST_F(Lost_Write_E2E, AWriteCutOffByALostPortIsReportedOnceTheLinkIsBack)
                 Whole_Watchdog();
             Emu.Clear_Faults();
         } else {
-            ASSERT_TRUE(Pump_Until([] { return !Port_Open; }, 15000));
+            ASSERT_TRUE(Pump_Until([] { return !Current_Link().Port_Open; }, 15000));
             ASSERT_TRUE(Emu.Vanished());
             Pump_For(300);
             std::string Error;
@@ -109,14 +110,14 @@ TEST_F(Lost_Write_E2E, ARequestForTheNextStepWaitsForARunningWriteToEnd)
         {Request_Gas_Fors, Control, [&](uint8_t) { return (E.Last_Control()[0] & E.Last_Control()[1] & 0x04) != 0; }},
         {Request_Control_0_1, Control, [&](uint8_t) { return E.Last_Control() == std::array<uint8_t, 2>{0, 1}; }},
         {Request_Control_0_2, Control, [&](uint8_t) { return E.Last_Control() == std::array<uint8_t, 2>{0, 2}; }},
-        {Request_Clear_Errors, Error_Control, [&](uint8_t) { return E.Error_Control() == Error_Control_Word; }},
+        {Request_Clear_Errors, Error_Control, [&](uint8_t) { return E.Error_Control() == Current_Link().Error_Control_Word; }},
     };
     ASSERT_NO_FATAL_FAILURE(Start_Emulator());
     With_Table();
     Start_Program();
     ASSERT_TRUE(Pump_Until([] { return Connected && Script_Flag_27 == 0; }, 20000));
     Settings.Save_Load_Data = true;
-    Error_Control_Word = 0x0001;
+    Current_Link().Error_Control_Word = 0x0001;
     auto Frames_Not_Polls = [this] {
         const emu::Bytes C = Emu.Commands();
         return static_cast<size_t>(std::count_if(C.begin(), C.end(), [](uint8_t X) { return X != Live; }));
@@ -156,8 +157,8 @@ TEST_F(Lost_Write_E2E, ARequestForTheNextStepWaitsForARunningWriteToEnd)
             } else {
                 EXPECT_EQ(Emu.Config_Pair('O')[0], Value);
             }
-            const auto* First = Status_Queue.Text + 1;
-            EXPECT_EQ(std::count(First, First + Status_Queue.Count, Transmission), 0) << "status line";
+            const auto* First = Current_Link().Status_Queue.Text + 1;
+            EXPECT_EQ(std::count(First, First + Current_Link().Status_Queue.Count, Transmission), 0) << "status line";
             Main()->Gas_Fors_Button(1)->Down(false);
         }
     }

@@ -8,6 +8,7 @@
 #include "data/Key_File.h"
 #include "e2e/Emulator_Window_Fixture.h"
 #include "windows/MiniCFG_Window.h"
+#include "protocol/Controller_Link.h"
 
 namespace {
 
@@ -86,7 +87,7 @@ TEST_F(MiniCFG_E2E, TheCompactWindowClosesWhenTheLinkDrops)
         ASSERT_TRUE(Pump_Until([] { return MiniCFG_Open && Form_MiniCFG->Visible(); }, 3000));
         if (How == Drop::Vanish) {
             Emu.Vanish();
-            ASSERT_TRUE(Pump_Until([] { return !Port_Open; }, 15000));
+            ASSERT_TRUE(Pump_Until([] { return !Current_Link().Port_Open; }, 15000));
         } else if (How == Drop::Silent) {
             ASSERT_NO_FATAL_FAILURE(Go_Silent());
         } else {

@@ -5,6 +5,7 @@
 #include "e2e/Emulator_Window_Fixture.h"
 #include "emulator/Emulator.h"
 #include "main/Oscilloscope.h"
+#include "protocol/Controller_Link.h"
 
 namespace {
 
@@ -44,13 +45,13 @@ TEST_F(Oscilloscope_E2E, ARecordingHoldsEverySampleDecodedWhileItRanTailIncluded
     std::string Expected;
     int Samples = 0;
     bool Record_Enabled_While_Running = false;
-    const auto Window_Step = Live_Data_Hooks.Show_Live_Values;
-    Live_Data_Hooks.Show_Live_Values = [&] {
+    const auto Window_Step = Current_Link().Live_Data_Hooks.Show_Live_Values;
+    Current_Link().Live_Data_Hooks.Show_Live_Values = [&] {
         const bool Recording = F->Button_OSC_Record->Down() && F->Button_OSC_StartStop->Down();
         Window_Step();
         if (!Recording)
             return;
-        const Live_Values_Class& L = Live_Values;
+        const Live_Values_Class& L = Current_Link().Live_Values;
         for (int V : {L.Live_RPM, L.Live_Gas_Time / 10, L.Live_TPS, L.Live_TempVap, L.Live_TempGas,
                       L.Live_PressDiff, L.Live_Detonation, L.Live_PressColl}) {
             Expected.push_back(static_cast<char>(V & 0xFF));
@@ -71,7 +72,7 @@ TEST_F(Oscilloscope_E2E, ARecordingHoldsEverySampleDecodedWhileItRanTailIncluded
     const int Traced = F->OSC_Slots[0].Count;
     // Five more polls answered: nothing more is recorded.
     ASSERT_TRUE(Wait_Answered(0x26, 5));
-    Live_Data_Hooks.Show_Live_Values = Window_Step;
+    Current_Link().Live_Data_Hooks.Show_Live_Values = Window_Step;
 
     EXPECT_EQ(Samples, Wanted);
     EXPECT_TRUE(Record_Enabled_While_Running);   // after the first block it can be released

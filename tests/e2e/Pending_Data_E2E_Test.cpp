@@ -18,6 +18,7 @@
 #include "e2e/Emulator_Window_Fixture.h"
 #include "language/Language.h"
 #include "platform/ui/Runtime.h"
+#include "protocol/Controller_Link.h"
 #include "protocol/Status_Queue.h"
 #include "windows/MSG.h"
 
@@ -290,7 +291,7 @@ TEST_P(Car_File_Kept, TheCarFileSavedAfterAFrameHoldsWhatTheControllerHolds)
         // before leaves the car file with what the controller holds.
         ASSERT_TRUE(F->Timer_Transmit_Now->Enabled()) << "the change went before the port was pulled";
         Emu.Vanish();
-        ASSERT_TRUE(Pump_Until([] { return !Port_Open; }, 15000));
+        ASSERT_TRUE(Pump_Until([] { return !Current_Link().Port_Open; }, 15000));
         // The send-now count and its save ran out with the port gone.
         ASSERT_TRUE(Pump_Until(
             [&] { return !F->Timer_Transmit_Now->Enabled() && !F->Timer_Transmit_Save->Enabled(); }, 10000));
@@ -437,8 +438,8 @@ INSTANTIATE_TEST_SUITE_P(Rows, Own_File_Loaded, ::testing::ValuesIn(Own_File_Row
 
 bool In_Status_Line(const std::string& Text)
 {
-    const auto Queued = Status_Queue.Text + 1;
-    return std::find(Queued, Queued + Status_Queue.Count, Text) != Queued + Status_Queue.Count;
+    const auto Queued = Current_Link().Status_Queue.Text + 1;
+    return std::find(Queued, Queued + Current_Link().Status_Queue.Count, Text) != Queued + Current_Link().Status_Queue.Count;
 }
 struct Close_Row {
     const char* Name;

@@ -10,6 +10,7 @@
 #include "emulator/Emulator.h"
 #include "platform/ui/Runtime.h"
 #include "protocol/CFG_File.h"
+#include "protocol/Controller_Link.h"
 #include "protocol/Write_Lists.h"
 #include "windows/RPM_Window.h"
 
@@ -50,7 +51,7 @@ protected:
         Form_RPM = Create_Form<TForm_RPM>(nullptr);
         Start_Up();
         ASSERT_TRUE(Pump_Until([] { return Connected; }, 15000));
-        ASSERT_TRUE(Pump_Until([] { return Script_Flag_27 == 0 && Live_Values.Live_RPM > 0; }, 15000));
+        ASSERT_TRUE(Pump_Until([] { return Script_Flag_27 == 0 && Current_Link().Live_Values.Live_RPM > 0; }, 15000));
         UI_Ready = true;
         Settings.Delay_Compensation = 1999;
         Configuration.RPM_Sensitiv = Original_Sensitiv;

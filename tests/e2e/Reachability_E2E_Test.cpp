@@ -19,6 +19,7 @@
 #include "windows/MiniCFG_Window.h"
 #include "windows/Port_Window.h"
 #include "windows/RPM_Window.h"
+#include "protocol/Controller_Link.h"
 
 namespace {
 
@@ -86,7 +87,7 @@ TEST_F(Reachability_E2E, EveryPageByItsKeyAndEveryWindowFromItsEntry)
     Start_Up();
     Shot(Form_Port, "port_search");
     // Connected, and the connect script's reads over: the pages are usable.
-    ASSERT_TRUE(Pump_Until([M] { return Connected && Live_Values.Live_RPM > 0 && M->Button_CFG_Transmitt->Enabled(); },
+    ASSERT_TRUE(Pump_Until([M] { return Connected && Current_Link().Live_Values.Live_RPM > 0 && M->Button_CFG_Transmitt->Enabled(); },
                            20000));
     UI_Ready = true;
 

@@ -9,6 +9,7 @@
 #include "data/Conversions.h"
 #include "e2e/Emulator_Window_Fixture.h"
 #include "language/Language.h"
+#include "protocol/Controller_Link.h"
 #include "protocol/Status_Queue.h"
 
 namespace {
@@ -28,8 +29,8 @@ protected:
     }
     bool Queued(const std::string& Text) const
     {
-        const auto* First = Status_Queue.Text + 1;
-        return std::find(First, First + Status_Queue.Count, Text) != First + Status_Queue.Count;
+        const auto* First = Current_Link().Status_Queue.Text + 1;
+        return std::find(First, First + Current_Link().Status_Queue.Count, Text) != First + Current_Link().Status_Queue.Count;
     }
 };
 

@@ -45,6 +45,7 @@
 #include "emulator/Emulator.h"
 #include "language/Language.h"
 #include "platform/ui/Runtime.h"
+#include "protocol/Controller_Link.h"
 #include "protocol/Request_Codes.h"
 #include "protocol/Request_State.h"
 #include "protocol/Status_Queue.h"
@@ -407,8 +408,8 @@ protected:
             Plug_Back(false);
         if (!Pump_While_Going([this] { return Idle(); })) {
             std::string Status;
-            for (int I = 1; I <= Status_Queue.Count; ++I)
-                Status += std::string(I > 1 ? "|" : "") + Status_Queue.Text[I];
+            for (int I = 1; I <= Current_Link().Status_Queue.Count; ++I)
+                Status += std::string(I > 1 ? "|" : "") + Current_Link().Status_Queue.Text[I];
             std::string Last;
             if (std::getenv("KARDUN_SOAK_DEBUG")) {
                 const auto Now = std::chrono::steady_clock::now();
@@ -464,9 +465,9 @@ protected:
         if (!Pump_While([this] { return Idle(); }, Hang_Bound_Ms))
             return;   // the next checkpoint finds it, or names the hang
         std::vector<std::string> Now;
-        for (int I = 1; I <= Status_Queue.Count; ++I)
-            if (Status_Queue.Text[I] == "Data transmission" || Status_Queue.Text[I] == "Receiv data")
-                Now.push_back("the status line keeps '" + Status_Queue.Text[I] + "' at the main poll");
+        for (int I = 1; I <= Current_Link().Status_Queue.Count; ++I)
+            if (Current_Link().Status_Queue.Text[I] == "Data transmission" || Current_Link().Status_Queue.Text[I] == "Receiv data")
+                Now.push_back("the status line keeps '" + Current_Link().Status_Queue.Text[I] + "' at the main poll");
         if (Form_PSW && Form_PSW->Visible() && Form_PSW->Panel_PSW_Ok->Visible() &&
             Form_PSW->Label_PSW_Ok->Caption() == Language_Text("Error_Transmission"))
             Now.push_back("the password window keeps 'Data transmission' at the main poll");

@@ -19,6 +19,7 @@
 #include "platform/system/Files.h"
 #include "protocol/CFG_File.h"
 #include "protocol/CLB_Codec.h"
+#include "protocol/Controller_Link.h"
 #include "protocol/Ident.h"
 #include "protocol/Live_Data.h"
 #include "protocol/Param_Codecs.h"
@@ -49,8 +50,8 @@ class CFG_File_Test : public Protocol_Fixture {
     GD_Options_Reset();
     CFG_File_Reset();
     CLB_Codec_Reset();
-    Ident_Reset();
-    Error_Word = 0;
+    Current_Link().Reset();
+    Current_Link().Error_Word = 0;
     Connected = false;
     Program_Paths_Set({.Program_Dir = Folder.Path()});
     Settings.CFG_File_Path = Folder / "Config";
@@ -334,7 +335,7 @@ TEST_F(CFG_File_Test, FreeTextStaysOnItsLineAndErrorKeysFollowTheErrorBits) {
   Put_File(Car_File(), "ERROR_TempGas                Gas temperature sensor - fatal error {Gas temperature sensor}\r\n");
   Configuration.Car_Comments = "line one\r\nline {two}";
   Configuration.User_Name = "A {B}";
-  Error_Word = 0x01;
+  Current_Link().Error_Word = 0x01;
   Settings.Save_Load_Data = true;
   ASSERT_TRUE(Save_CFG_File());
   const std::string file = Read_File(Car_File());

@@ -10,6 +10,7 @@
 #include "Protocol_Fixture.h"
 #include "data/Calibration.h"
 #include "protocol/CLB_Codec.h"
+#include "protocol/Controller_Link.h"
 #include "protocol/Ident.h"
 
 namespace {
@@ -33,18 +34,16 @@ class CLB_Codec_Test : public Protocol_Fixture {
     Protocol_Fixture::SetUp();
     Calibration_Reset();
     CLB_Codec_Reset();
-    Ident_Reset();
     Configuration.RPM_Source = 1500000;
     Configuration.Pressure_1_Bar = 1315;
     Pressure_Factor = 0.8479;
-    Program_Version_Code = 207;   // a model with the VAC input
+    Current_Link().Program_Version_Code = 207;   // a model with the VAC input
     CLB_Codec_Init();
     Protocol_Hooks.Show_Message = [this](uint8_t, const std::string& text, int32_t) { Messages.push_back(text); };
   }
   void TearDown() override {
     Calibration_Reset();
     CLB_Codec_Reset();
-    Ident_Reset();
     Protocol_Fixture::TearDown();
   }
 
@@ -144,7 +143,7 @@ TEST_F(CLB_Codec_Test, ShortBlockKeepsTheCurvesBeyondItAndReportsOncePerConnecti
 
   // Without the VAC input three curves are read; a block of two gives a report again
   // only on a new connection.
-  Program_Version_Code = 100;
+  Current_Link().Program_Version_Code = 100;
   CLB_VAC.Out.fill(777);
   Len_Calibration_2 = 108;
   Reply_Length = 111;

@@ -1,4 +1,5 @@
 // Request frames: layout, sum, mode byte, reply lengths and every builder's data bytes.
+#include "protocol/Controller_Link.h"
 #include "protocol/Frames.h"
 
 #include <gtest/gtest.h>
@@ -128,12 +129,12 @@ TEST_F(Frames_Test, Work_Mode_Request_Cycles_Petrol_Automatic_Gas)
 {
     const std::pair<uint8_t, uint8_t> cycle[] = {{1, 2}, {2, 4}, {4, 1}};
     for (auto [now, next] : cycle) {
-        Work_Mode = now;
+        Current_Link().Work_Mode = now;
         Send_Work_Mode();
         EXPECT_EQ(TX_Frame[2], 0);
         EXPECT_EQ(TX_Frame[3], next) << "from mode " << int(now);
     }
-    Error_Control_Word = 0x1234;
+    Current_Link().Error_Control_Word = 0x1234;
     Send_Error_Control();
     EXPECT_EQ(Armed(), (Bytes{0x61, 0x24, 0x12, 0x34, static_cast<uint8_t>(0x61 + 0x24 + 0x12 + 0x34)}));
 }
@@ -243,13 +244,13 @@ TEST_F(Frames_Test, Table_Chunks_Never_Pass_The_Image)
 TEST_F(Frames_Test, Service_Time_Frame_And_Transmission_Status)
 {
     Send_Write_Announce();   // queues the transmission text
-    EXPECT_EQ(Status_Queue.Count, 1);
+    EXPECT_EQ(Current_Link().Status_Queue.Count, 1);
     Write_Frame_Length = 9;
     Configuration.Service_Time = 250;
     Send_Service_Time();
     EXPECT_EQ(Armed(), (Bytes{0x61, 0x36, 0x00, 0xFA, 0x00, 0x00, 0x3A, 0x98,
                               Frame_Sum(TX_Frame, 9)}));
-    EXPECT_EQ(Status_Queue.Count, 0);
+    EXPECT_EQ(Current_Link().Status_Queue.Count, 0);
 }
 
 TEST_F(Frames_Test, Announce_Carries_The_Write_Length)

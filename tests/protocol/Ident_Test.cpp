@@ -2,6 +2,7 @@
 #include "data/Configuration.h"
 #include "data/Globals.h"
 #include "data/Settings.h"
+#include "protocol/Controller_Link.h"
 #include "protocol/Frames.h"
 #include "protocol/Ident.h"
 #include "main/Process_State.h"
@@ -16,10 +17,12 @@ namespace {
 
 class Ident_Test : public ::testing::Test {
 protected:
+  Controller_Link& link = Current_Link();
+
   void SetUp() override {
     Reset_All_State();
-    Ident_Hooks.About_Program_Visible = [this](bool v) { About_Program.push_back(v); };
-    Ident_Hooks.About_Work_Visible = [this](bool v) { About_Work.push_back(v); };
+    link.Ident_Hooks.About_Program_Visible = [this](bool v) { About_Program.push_back(v); };
+    link.Ident_Hooks.About_Work_Visible = [this](bool v) { About_Work.push_back(v); };
   }
   void TearDown() override { Reset_All_State(); }
 
@@ -43,7 +46,7 @@ protected:
   void Decode_Version(const std::string& name, const std::string& version) {
     Configuration.Program_Name = name;
     Configuration.Program_Version = version;
-    Decode_Program_Version();
+    link.Decode_Program_Version();
   }
 
   std::vector<bool> About_Program, About_Work;
@@ -64,23 +67,23 @@ TEST_F(Ident_Test, FeatureGatesAtEachVersionBoundary) {
       {1207, 2, true, false, false},
   };
   for (const Row& row : rows) {
-    Program_Version_Code = row.v;
-    EXPECT_EQ(Max_Injectors(), row.injectors) << row.v;
-    EXPECT_EQ(Has_TPS_Emulation(), row.emulation) << row.v;
-    EXPECT_EQ(Has_TPS_Zero(), row.tps_zero) << row.v;
-    EXPECT_EQ(Has_VAC(), row.vac) << row.v;
+    link.Program_Version_Code = row.v;
+    EXPECT_EQ(link.Max_Injectors(), row.injectors) << row.v;
+    EXPECT_EQ(link.Has_TPS_Emulation(), row.emulation) << row.v;
+    EXPECT_EQ(link.Has_TPS_Zero(), row.tps_zero) << row.v;
+    EXPECT_EQ(link.Has_VAC(), row.vac) << row.v;
   }
 }
 
 TEST_F(Ident_Test, TpsComboItemsFollowTheInputZeroGate) {
-  Program_Version_Code = 807;
-  std::vector<std::string> items = TPS_Input_Items();
+  link.Program_Version_Code = 807;
+  std::vector<std::string> items = link.TPS_Input_Items();
   ASSERT_EQ(items.size(), 4u);
   EXPECT_EQ(items[0].substr(0, 4), "TPS ");
   EXPECT_EQ(items[0].back(), '0');
   EXPECT_EQ(items[3].back(), '3');
-  Program_Version_Code = 207;
-  items = TPS_Input_Items();
+  link.Program_Version_Code = 207;
+  items = link.TPS_Input_Items();
   ASSERT_EQ(items.size(), 3u);
   EXPECT_EQ(items[0].back(), '1');
 }
@@ -104,12 +107,12 @@ TEST_F(Ident_Test, VersionTextBecomesOneNumber) {
   EXPECT_EQ(Version_Text_To_Code("2.2147483647"), 0);
 
   Decode_Version("MerivantGD6", "6.07");
-  EXPECT_EQ(Program_Version_Code, 607);
-  EXPECT_EQ(Max_Injectors(), 6);
+  EXPECT_EQ(link.Program_Version_Code, 607);
+  EXPECT_EQ(link.Max_Injectors(), 6);
   Decode_Version("MerivantGD6", "");
-  EXPECT_EQ(Program_Version_Code, 0);
+  EXPECT_EQ(link.Program_Version_Code, 0);
   Decode_Version("", "8.07");  // no name: no version either
-  EXPECT_EQ(Program_Version_Code, 0);
+  EXPECT_EQ(link.Program_Version_Code, 0);
   EXPECT_EQ(About_Program.back(), false);
 }
 
@@ -124,13 +127,13 @@ TEST_F(Ident_Test, ModelNamesIgnoreBlanksAndCaseAndDecodeTwiceTheSame) {
 
   // A display name (as a saved file holds it) keeps its model and its version.
   Decode_Version("Merivant GD 8", "8.07");
-  Decode_Program_Version();
+  link.Decode_Program_Version();
   EXPECT_EQ(Configuration.Program_Name, "GD8");
-  EXPECT_EQ(Program_Version_Code, 807);
+  EXPECT_EQ(link.Program_Version_Code, 807);
   Settings.Name_Block_PIC_2 = "Six Cylinder";
   Decode_Version("MERIVANTGD6", "6.00");
   EXPECT_EQ(Configuration.Program_Name, "Six Cylinder");
-  Decode_Program_Version();
+  link.Decode_Program_Version();
   EXPECT_EQ(Configuration.Program_Name, "Six Cylinder");
   Decode_Version("sixcylinder", "6.00");
   EXPECT_EQ(Configuration.Program_Name, "Six Cylinder");
@@ -139,13 +142,13 @@ TEST_F(Ident_Test, ModelNamesIgnoreBlanksAndCaseAndDecodeTwiceTheSame) {
 TEST_F(Ident_Test, ReplyFillsRecordCountersAndBlockLengths) {
   const auto r = Reply(1, " Merivant GD 6", "6.07", {0x00, 0x01, 0x00, 0x01, 0x00, 0x02}, {62, 120, 110, 220});
   Ident_Block_Lengths lengths;
-  ASSERT_TRUE(Decode_Ident_Reply(r.data(), r.size(), lengths));
-  EXPECT_EQ(Ident_Status, 1);
-  EXPECT_FALSE(Ident_Status_Failed());
+  ASSERT_TRUE(link.Decode_Ident_Reply(r.data(), r.size(), lengths));
+  EXPECT_EQ(link.Ident_Status, 1);
+  EXPECT_FALSE(link.Ident_Status_Failed());
   EXPECT_EQ(Configuration.Program_Name, "GD6");
   EXPECT_EQ(Configuration.Program_Date, "2026-01-15");
   EXPECT_EQ(Configuration.Program_Version, "6.07");
-  EXPECT_EQ(Program_Version_Code, 607);
+  EXPECT_EQ(link.Program_Version_Code, 607);
   EXPECT_EQ(Configuration.Work_Gas, 256);
   EXPECT_EQ(Configuration.Work_Petrol, 65538);  // high byte first
   EXPECT_EQ(About_Work, std::vector<bool>{true});
@@ -155,8 +158,8 @@ TEST_F(Ident_Test, ReplyFillsRecordCountersAndBlockLengths) {
   EXPECT_EQ(lengths.Calibration_2, 220);
 
   const auto idle = Reply(2, "MerivantGD2", "2.07");
-  ASSERT_TRUE(Decode_Ident_Reply(idle.data(), idle.size(), lengths));
-  EXPECT_TRUE(Ident_Status_Failed());
+  ASSERT_TRUE(link.Decode_Ident_Reply(idle.data(), idle.size(), lengths));
+  EXPECT_TRUE(link.Ident_Status_Failed());
   EXPECT_EQ(About_Work.back(), false);
 }
 
@@ -170,10 +173,10 @@ TEST_F(Ident_Test, ShortReplyIsRefusedAndLeavesTheFieldsItCannotFill) {
   // Only 33 data bytes: the version is the last whole field.
   std::vector<uint8_t> cut(r.begin(), r.begin() + 35);
   cut.push_back(0);
-  EXPECT_FALSE(Decode_Ident_Reply(cut.data(), cut.size(), lengths));
-  EXPECT_EQ(Ident_Status, Ident_Status_Refused);
-  EXPECT_TRUE(Ident_Status_Failed());
-  EXPECT_EQ(Program_Version_Code, 807);
+  EXPECT_FALSE(link.Decode_Ident_Reply(cut.data(), cut.size(), lengths));
+  EXPECT_EQ(link.Ident_Status, Ident_Status_Refused);
+  EXPECT_TRUE(link.Ident_Status_Failed());
+  EXPECT_EQ(link.Program_Version_Code, 807);
   EXPECT_EQ(Configuration.Work_Gas, 77);
   EXPECT_EQ(Configuration.Work_Petrol, 88);
   EXPECT_EQ(lengths.Current_Data, 11);
@@ -182,14 +185,14 @@ TEST_F(Ident_Test, ShortReplyIsRefusedAndLeavesTheFieldsItCannotFill) {
   // Only the status and part of the name.
   Configuration.Program_Name = "kept";
   std::vector<uint8_t> tiny = {0x61, 0x22, 1, 'M', 'e', 0};
-  EXPECT_FALSE(Decode_Ident_Reply(tiny.data(), tiny.size(), lengths));
-  EXPECT_EQ(Ident_Status, Ident_Status_Refused);
+  EXPECT_FALSE(link.Decode_Ident_Reply(tiny.data(), tiny.size(), lengths));
+  EXPECT_EQ(link.Ident_Status, Ident_Status_Refused);
   EXPECT_EQ(Configuration.Program_Name, "Unknow");  // the kept name still decoded
   EXPECT_EQ(lengths.Current_Data, 11);
 
   // Three of the four lengths: refused, none taken.
   const auto three = Reply(1, "MerivantGD8", "8.07", {0, 0, 9, 0, 0, 9}, {62, 120, 110});
-  EXPECT_FALSE(Decode_Ident_Reply(three.data(), three.size(), lengths));
+  EXPECT_FALSE(link.Decode_Ident_Reply(three.data(), three.size(), lengths));
   EXPECT_EQ(lengths.Current_Data, 11);
   EXPECT_EQ(lengths.Calibration_1, 33);
 }
@@ -197,41 +200,41 @@ TEST_F(Ident_Test, ShortReplyIsRefusedAndLeavesTheFieldsItCannotFill) {
 TEST_F(Ident_Test, ReplyWithoutStatusIsRefused) {
   Ident_Block_Lengths lengths{11, 22, 33, 44};
   std::vector<uint8_t> r = {0x61, 0x22, 0x83};
-  EXPECT_FALSE(Decode_Ident_Reply(r.data(), r.size(), lengths));
-  EXPECT_EQ(Ident_Status, Ident_Status_Refused);
-  EXPECT_TRUE(Ident_Status_Failed());
+  EXPECT_FALSE(link.Decode_Ident_Reply(r.data(), r.size(), lengths));
+  EXPECT_EQ(link.Ident_Status, Ident_Status_Refused);
+  EXPECT_TRUE(link.Ident_Status_Failed());
   EXPECT_EQ(lengths.Current_Data, 11);
 }
 
 TEST_F(Ident_Test, LongestBlockLengthsStillFitTheFrameBuffers) {
   const auto r = Reply(1, "MerivantGD2", "2.07", {0, 0, 0, 0, 0, 0}, {255, 255, 255, 255});
   Ident_Block_Lengths lengths;
-  EXPECT_TRUE(Decode_Ident_Reply(r.data(), r.size(), lengths));
+  EXPECT_TRUE(link.Decode_Ident_Reply(r.data(), r.size(), lengths));
   EXPECT_EQ(lengths.Current_Data, 255);
   EXPECT_LE(lengths.Current_Data + 3u, Frame_Buffer_Size);
 }
 
 TEST_F(Ident_Test, ScriptActionTakesLengthsFromTheReceiveBuffer) {
   int windows = 0;
-  Ident_Hooks.Ident_Windows = [&] { ++windows; };
+  link.Ident_Hooks.Ident_Windows = [&] { ++windows; };
   const auto r = Reply(1, "MerivantGD8", "8.00", {0, 0, 0, 0, 0, 0}, {64, 100, 110, 165});
   std::memcpy(RX_Frame, r.data(), r.size());
   Reply_Length = static_cast<uint16_t>(r.size());
-  Receiv_Ident_Data();
+  link.Receiv_Ident_Data();
   EXPECT_EQ(Len_Current_Data, 64);
   EXPECT_EQ(Len_Configuration, 100);
   EXPECT_EQ(Len_Calibration_1, 110);
   EXPECT_EQ(Len_Calibration_2, 165);
-  EXPECT_EQ(Max_Injectors(), 8);
-  EXPECT_TRUE(Has_TPS_Zero());
-  EXPECT_FALSE(Has_VAC());
+  EXPECT_EQ(link.Max_Injectors(), 8);
+  EXPECT_TRUE(link.Has_TPS_Zero());
+  EXPECT_FALSE(link.Has_VAC());
   EXPECT_EQ(windows, 1);
 
   Reply_Length = 3;  // refused: nothing taken, no window step
-  Receiv_Ident_Data();
+  link.Receiv_Ident_Data();
   EXPECT_EQ(Len_Current_Data, 64);
   EXPECT_EQ(windows, 1);
-  EXPECT_TRUE(Ident_Status_Failed());
+  EXPECT_TRUE(link.Ident_Status_Failed());
 }
 
 }  // namespace

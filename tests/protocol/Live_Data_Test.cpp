@@ -3,6 +3,7 @@
 #include "data/Conversions.h"
 #include "data/Globals.h"
 #include "data/Settings.h"
+#include "protocol/Controller_Link.h"
 #include "protocol/Status_Queue.h"
 #include "language/Language.h"
 #include "protocol/Frames.h"
@@ -23,6 +24,8 @@ namespace {
 
 class Live_Data_Test : public ::testing::Test {
 protected:
+  Controller_Link& link = Current_Link();
+
   void SetUp() override {
     Reset_All_State();
     Configuration_Create();
@@ -43,10 +46,10 @@ protected:
     Rx[pos] = static_cast<uint8_t>(value & 0xFF);
     Rx[pos + 1] = static_cast<uint8_t>((value >> 8) & 0xFF);
   }
-  void Decode() { Decode_Live_Values(Rx.data(), Rx.size()); }
+  void Decode() { link.Decode_Live_Values(Rx.data(), Rx.size()); }
   std::vector<std::string> Queued() const {
     std::vector<std::string> out;
-    for (int i = 1; i <= Status_Queue.Count; ++i) out.push_back(Status_Queue.Text[i]);
+    for (int i = 1; i <= link.Status_Queue.Count; ++i) out.push_back(link.Status_Queue.Text[i]);
     return out;
   }
   Test_Folder Folder{"live"};
@@ -56,16 +59,16 @@ protected:
 TEST_F(Live_Data_Test, RpmFromPeriodAndNoSignal) {
   Word(24, 2500);
   Decode();
-  EXPECT_EQ(Live_Values.Live_RPM, 600);
-  EXPECT_EQ(Live_Values.Live_Word_24, 2500);
+  EXPECT_EQ(link.Live_Values.Live_RPM, 600);
+  EXPECT_EQ(link.Live_Values.Live_Word_24, 2500);
   Word(24, 0);
   Decode();
-  EXPECT_EQ(Live_Values.Live_RPM, 0);
-  EXPECT_EQ(Live_Values.Live_Word_24, 0);
+  EXPECT_EQ(link.Live_Values.Live_RPM, 0);
+  EXPECT_EQ(link.Live_Values.Live_Word_24, 0);
   Word(24, 0xFFFF);
   Decode();
-  EXPECT_EQ(Live_Values.Live_RPM, 0);
-  EXPECT_EQ(Live_Values.Live_Word_24, 65535);  // still shown: T = 262140 mks
+  EXPECT_EQ(link.Live_Values.Live_RPM, 0);
+  EXPECT_EQ(link.Live_Values.Live_Word_24, 65535);  // still shown: T = 262140 mks
 }
 
 TEST_F(Live_Data_Test, GasTimeAveragesTheActiveCylindersInGasModeOnly) {
@@ -76,21 +79,21 @@ TEST_F(Live_Data_Test, GasTimeAveragesTheActiveCylindersInGasModeOnly) {
   Word(12, 3100);
   Word(14, 8888);
   Decode();
-  EXPECT_EQ(Live_Values.Live_Gas_Time, 3050);
+  EXPECT_EQ(link.Live_Values.Live_Gas_Time, 3050);
   Rx[3] = 0x80;  // cylinder 8 alone
   Word(22, 2000);
   Decode();
-  EXPECT_EQ(Live_Values.Live_Gas_Time, 2000);
+  EXPECT_EQ(link.Live_Values.Live_Gas_Time, 2000);
   Rx[3] = 0x00;  // no injector active: no division
   Decode();
-  EXPECT_EQ(Live_Values.Live_Gas_Time, 0);
+  EXPECT_EQ(link.Live_Values.Live_Gas_Time, 0);
   Rx[2] = 1;
   Rx[3] = 0x05;
   Decode();
-  EXPECT_EQ(Live_Values.Live_Gas_Time, 0);
+  EXPECT_EQ(link.Live_Values.Live_Gas_Time, 0);
   Rx[2] = 2;
   Decode();
-  EXPECT_EQ(Live_Values.Live_Gas_Time, 0);
+  EXPECT_EQ(link.Live_Values.Live_Gas_Time, 0);
 }
 
 TEST_F(Live_Data_Test, FactorsAndGasPercentFollowTheMode) {
@@ -100,17 +103,17 @@ TEST_F(Live_Data_Test, FactorsAndGasPercentFollowTheMode) {
   Word(52, 512);   // output 1: 2.50 V
   Rx[2] = 4;
   Decode();
-  EXPECT_EQ(Live_Values.Live_Factor_RPM, 10000);
-  EXPECT_EQ(Live_Values.Live_Factor_VAC, 5000);
-  EXPECT_EQ(Live_Values.Live_Gas_PerCent, 50);
+  EXPECT_EQ(link.Live_Values.Live_Factor_RPM, 10000);
+  EXPECT_EQ(link.Live_Values.Live_Factor_VAC, 5000);
+  EXPECT_EQ(link.Live_Values.Live_Gas_PerCent, 50);
   Rx[2] = 1;
   Decode();
-  EXPECT_EQ(Live_Values.Live_Factor_RPM, 0);
-  EXPECT_EQ(Live_Values.Live_Gas_PerCent, 100);
+  EXPECT_EQ(link.Live_Values.Live_Factor_RPM, 0);
+  EXPECT_EQ(link.Live_Values.Live_Gas_PerCent, 100);
   Rx[2] = 4;
   Word(46, 0);
   Decode();
-  EXPECT_EQ(Live_Values.Live_Gas_PerCent, 100);
+  EXPECT_EQ(link.Live_Values.Live_Gas_PerCent, 100);
 }
 
 TEST_F(Live_Data_Test, SensorsThroughTheirConversions) {
@@ -126,7 +129,7 @@ TEST_F(Live_Data_Test, SensorsThroughTheirConversions) {
   Word(50, 0x0401);  // input 3: count 1
   Word(56, 1023);
   Decode();
-  const Live_Values_Class& v = Live_Values;
+  const Live_Values_Class& v = link.Live_Values;
   EXPECT_EQ(v.Live_TempVap, 256);
   EXPECT_EQ(v.Live_TempGas, 40);
   EXPECT_EQ(v.Live_TempInside, 1023);
@@ -153,7 +156,7 @@ TEST_F(Live_Data_Test, LabelTextsOfTheGeneralPage) {
   Word(46, 1023);
   Word(52, 512);
   Decode();
-  const Live_Texts t = Live_Label_Texts();
+  const Live_Texts t = link.Live_Label_Texts();
   EXPECT_EQ(t.RPM, "0");
   EXPECT_EQ(t.Rpm_Timer, "65535");
   EXPECT_EQ(t.RPM_Period, "T = 262140 mks");
@@ -169,15 +172,15 @@ TEST_F(Live_Data_Test, PressureDifferenceIsNeverNegative) {
   Word(36, 228);
   Word(38, 456);
   Decode();
-  EXPECT_EQ(Live_Values.Live_PressDiff, 0);
+  EXPECT_EQ(link.Live_Values.Live_PressDiff, 0);
 }
 
 TEST_F(Live_Data_Test, MissingTemperatureTableReadsUnknown) {
   std::filesystem::remove(Temperature_File_Path());
   Word(28, 100);
   Decode();
-  EXPECT_EQ(Live_Values.Live_TempVap, Temperature_Unknown);
-  EXPECT_EQ(Format_Temperature(Live_Values.Live_TempVap), "");
+  EXPECT_EQ(link.Live_Values.Live_TempVap, Temperature_Unknown);
+  EXPECT_EQ(Format_Temperature(link.Live_Values.Live_TempVap), "");
 }
 
 TEST_F(Live_Data_Test, GasLevelByteAndLevelCounterByteOrder) {
@@ -185,38 +188,38 @@ TEST_F(Live_Data_Test, GasLevelByteAndLevelCounterByteOrder) {
   Rx[59] = 0x83;
   Rx[60] = 0x01;
   Decode();
-  EXPECT_EQ(Live_Values.Live_Gas_Level, 0x310);
+  EXPECT_EQ(link.Live_Values.Live_Gas_Level, 0x310);
   EXPECT_EQ(*Reply_Level_Mode(Rx.data(), Rx.size()), 128);
-  EXPECT_EQ(Live_Values.Level_Counter, 65536u);
+  EXPECT_EQ(link.Live_Values.Level_Counter, 65536u);
   Rx[60] = 0x22;
   Rx[61] = 0x11;
   Rx[62] = 0x44;
   Rx[63] = 0x33;
   Decode();
-  EXPECT_EQ(Live_Values.Level_Counter, 0x11223344u);
+  EXPECT_EQ(link.Live_Values.Level_Counter, 0x11223344u);
 }
 
 TEST_F(Live_Data_Test, ShortBlockLeavesTheUpperFieldsUnchanged) {
-  Live_Values.Live_Gas_Level = 77;
-  Live_Values.Level_Counter = 99;
-  Live_Values.Live_Output_3 = 55;
+  link.Live_Values.Live_Gas_Level = 77;
+  link.Live_Values.Level_Counter = 99;
+  link.Live_Values.Live_Output_3 = 55;
   Word(24, 2500);
   Word(56, 1023);
   Rx[58] = 5;
   // 54 data bytes: bytes 2..55 (outputs 3 and beyond are missing).
-  Decode_Live_Values(Rx.data(), 57);
-  EXPECT_EQ(Live_Values.Live_RPM, 600);
-  EXPECT_EQ(Live_Values.Live_Output_3, 55);
-  EXPECT_EQ(Live_Values.Live_Gas_Level, 77);
-  EXPECT_EQ(Live_Values.Level_Counter, 99u);
+  link.Decode_Live_Values(Rx.data(), 57);
+  EXPECT_EQ(link.Live_Values.Live_RPM, 600);
+  EXPECT_EQ(link.Live_Values.Live_Output_3, 55);
+  EXPECT_EQ(link.Live_Values.Live_Gas_Level, 77);
+  EXPECT_EQ(link.Live_Values.Level_Counter, 99u);
   EXPECT_FALSE(Reply_Level_Mode(Rx.data(), 57).has_value());
 }
 
 TEST_F(Live_Data_Test, WorkModesLevelModesAndLeds) {
-  Work_Mode = 2;
-  EXPECT_FALSE(Work_Mode_Changed(2));
-  EXPECT_TRUE(Work_Mode_Changed(4));
-  EXPECT_EQ(Work_Mode, 4);
+  link.Work_Mode = 2;
+  EXPECT_FALSE(link.Work_Mode_Changed(2));
+  EXPECT_TRUE(link.Work_Mode_Changed(4));
+  EXPECT_EQ(link.Work_Mode, 4);
   EXPECT_TRUE(Work_Mode_Display(4)->Buttons_Follow_Injectors);
   EXPECT_FALSE(Work_Mode_Display(2)->Buttons_Follow_Injectors);
   EXPECT_FALSE(Work_Mode_Display(3).has_value());  // panel left as it is
@@ -238,14 +241,14 @@ TEST_F(Live_Data_Test, WorkModesLevelModesAndLeds) {
 
 TEST_F(Live_Data_Test, SoftwareLevelCounterDrivesTheLedRow) {
   Configuration.GL_Etalon = 1200;  // one LED step: 200
-  Work_Mode = 4;
-  EXPECT_TRUE(Level_Mode_Changed(128));
-  EXPECT_FALSE(Level_Mode_Changed(128));
-  Live_Values.Level_Counter = 350u << 21;
-  Software_Level_View view = Software_Level_Update(true);
+  link.Work_Mode = 4;
+  EXPECT_TRUE(link.Level_Mode_Changed(128));
+  EXPECT_FALSE(link.Level_Mode_Changed(128));
+  link.Live_Values.Level_Counter = 350u << 21;
+  Software_Level_View view = link.Software_Level_Update(true);
   EXPECT_EQ(view.Level_Current_Text, "6.52447");
-  EXPECT_EQ(Live_Values.Level_Counter, 350u);
-  EXPECT_EQ(Live_Values.Live_Gas_Level, 350);
+  EXPECT_EQ(link.Live_Values.Level_Counter, 350u);
+  EXPECT_EQ(link.Live_Values.Live_Gas_Level, 350);
   EXPECT_EQ(view.Scale, 1200);
   ASSERT_TRUE(view.Leds_From_Counter);
   EXPECT_FALSE(view.Green[4]);  // green 5: below one step
@@ -253,27 +256,27 @@ TEST_F(Live_Data_Test, SoftwareLevelCounterDrivesTheLedRow) {
   EXPECT_TRUE(view.Green[0]);
   EXPECT_FALSE(view.Red);
 
-  Live_Values.Level_Counter = 1100u << 21;  // beyond five steps: red
-  view = Software_Level_Update(true);
+  link.Live_Values.Level_Counter = 1100u << 21;  // beyond five steps: red
+  view = link.Software_Level_Update(true);
   EXPECT_FALSE(view.Green[0]);
   EXPECT_TRUE(view.Red);
 
-  Level_Mode_Changed(64);
-  Live_Values.Level_Counter = 5u << 21;
-  view = Software_Level_Update(true);
+  link.Level_Mode_Changed(64);
+  link.Live_Values.Level_Counter = 5u << 21;
+  view = link.Software_Level_Update(true);
   EXPECT_FALSE(view.Leds_From_Counter);
-  EXPECT_EQ(Live_Values.Live_Gas_Level, 5);
+  EXPECT_EQ(link.Live_Values.Live_Gas_Level, 5);
 
-  Work_Mode = 1;  // outside gas mode the counter reads 0
-  Live_Values.Level_Counter = 12345;
-  view = Software_Level_Update(true);
-  EXPECT_EQ(Live_Values.Live_Gas_Level, 0);
-  EXPECT_EQ(Live_Values.Level_Counter, 0u);
+  link.Work_Mode = 1;  // outside gas mode the counter reads 0
+  link.Live_Values.Level_Counter = 12345;
+  view = link.Software_Level_Update(true);
+  EXPECT_EQ(link.Live_Values.Live_Gas_Level, 0);
+  EXPECT_EQ(link.Live_Values.Level_Counter, 0u);
 
-  Live_Values.Live_Gas_Level = 700;  // other level types keep the sensor value
-  view = Software_Level_Update(false);
+  link.Live_Values.Live_Gas_Level = 700;  // other level types keep the sensor value
+  view = link.Software_Level_Update(false);
   EXPECT_EQ(view.Scale, 1023);
-  EXPECT_EQ(Live_Values.Live_Gas_Level, 700);
+  EXPECT_EQ(link.Live_Values.Live_Gas_Level, 700);
   EXPECT_TRUE(view.Level_Current_Text.empty());
 }
 
@@ -283,74 +286,74 @@ TEST_F(Live_Data_Test, StatusBitsActInBitOrderOnlyOnChangeWhileConnected) {
   const std::string normal = Language_Text("Error_Normal_pressure");
   ASSERT_FALSE(engine_off.empty());
 
-  Status_Bits_Changed(0x10);  // not connected: nothing
-  EXPECT_EQ(Status_Queue.Count, 0);
-  EXPECT_EQ(Status_Word, 0);
+  link.Status_Bits_Changed(0x10);  // not connected: nothing
+  EXPECT_EQ(link.Status_Queue.Count, 0);
+  EXPECT_EQ(link.Status_Word, 0);
 
   Connected = true;
-  Add_Status_Message(clRed, engine_off);
-  Add_Status_Message(clRed, low);
+  link.Add_Status_Message(clRed, engine_off);
+  link.Add_Status_Message(clRed, low);
   std::vector<std::string> shown;
-  Status_Line_Hooks.Line_Changed = [&](const Status_Line_State& s) { shown.push_back(s.Text); };
-  Status_Bits_Changed(0x03);
-  EXPECT_EQ(Status_Queue.Count, 0);
+  link.Status_Line_Hooks.Line_Changed = [&](const Status_Line_State& s) { shown.push_back(s.Text); };
+  link.Status_Bits_Changed(0x03);
+  EXPECT_EQ(link.Status_Queue.Count, 0);
   ASSERT_FALSE(shown.empty());
   EXPECT_EQ(shown.back(), normal);  // bit 1 acts after bit 0
-  EXPECT_EQ(Status_Word, 0x03);
+  EXPECT_EQ(link.Status_Word, 0x03);
   shown.clear();
-  Status_Bits_Changed(0x03);
+  link.Status_Bits_Changed(0x03);
   EXPECT_TRUE(shown.empty());
 
-  Status_Bits_Changed(0x14);  // engine and pressure lost, data not saved, preheating
+  link.Status_Bits_Changed(0x14);  // engine and pressure lost, data not saved, preheating
   EXPECT_EQ(Queued(), (std::vector<std::string>{engine_off, low, Language_Text("Error_Not_Save_Data"),
                                                 Language_Text("Error_Preheating")}));
-  EXPECT_EQ(Status_Queue.Colour[4], clLime);
-  Status_Bits_Changed(0x08);  // saved: shown once; bits 2 and 4 cleared
+  EXPECT_EQ(link.Status_Queue.Colour[4], clLime);
+  link.Status_Bits_Changed(0x08);  // saved: shown once; bits 2 and 4 cleared
   EXPECT_EQ(Queued(), (std::vector<std::string>{engine_off, low}));
 }
 
 TEST_F(Live_Data_Test, ErrorMemoFilledOnceUntilCleared) {
-  EXPECT_TRUE(Error_Word_Changed(0x00));  // first reply fills "OK"
+  EXPECT_TRUE(link.Error_Word_Changed(0x00));  // first reply fills "OK"
   EXPECT_EQ(Error_Memo_Keys(0x00), std::vector<std::string>{"Memo_ERR_OK"});
-  EXPECT_FALSE(Error_Word_Changed(0x00));
-  EXPECT_FALSE(Error_Word_Changed(0x00));
-  EXPECT_TRUE(Error_Word_Changed(0x05));
+  EXPECT_FALSE(link.Error_Word_Changed(0x00));
+  EXPECT_FALSE(link.Error_Word_Changed(0x00));
+  EXPECT_TRUE(link.Error_Word_Changed(0x05));
   EXPECT_EQ(Error_Memo_Keys(0x05),
             (std::vector<std::string>{"Memo_ERR_TempVap_Current_1", "Memo_ERR_PressVap_Current_1"}));
-  EXPECT_FALSE(Error_Word_Changed(0x05));
+  EXPECT_FALSE(link.Error_Word_Changed(0x05));
   Error_Memo_Shown = false;  // the error-clear button
-  EXPECT_TRUE(Error_Word_Changed(0x05));
+  EXPECT_TRUE(link.Error_Word_Changed(0x05));
   EXPECT_EQ(Error_Memo_Keys(0x1F).size(), 5u);
   EXPECT_EQ(Error_Memo_Keys(0x1F).back(), "Memo_ERR_Press_Leakage_Gas");
 }
 
 TEST_F(Live_Data_Test, ScriptActionDecodesTheReceiveBufferInOrder) {
   std::vector<std::string> calls;
-  Live_Data_Hooks.Show_Work_Mode = [&](uint8_t m, uint8_t b) {
+  link.Live_Data_Hooks.Show_Work_Mode = [&](uint8_t m, uint8_t b) {
     calls.push_back("mode " + std::to_string(m) + " " + std::to_string(b));
   };
-  Live_Data_Hooks.Show_Level_Mode = [&](uint8_t l) { calls.push_back("level " + std::to_string(l)); };
-  Live_Data_Hooks.Show_Error_Memo = [&] { calls.push_back("memo"); };
-  Live_Data_Hooks.Show_Live_Values = [&] { calls.push_back("values " + std::to_string(Live_Values.Live_RPM)); };
+  link.Live_Data_Hooks.Show_Level_Mode = [&](uint8_t l) { calls.push_back("level " + std::to_string(l)); };
+  link.Live_Data_Hooks.Show_Error_Memo = [&] { calls.push_back("memo"); };
+  link.Live_Data_Hooks.Show_Live_Values = [&] { calls.push_back("values " + std::to_string(link.Live_Values.Live_RPM)); };
   Rx[2] = 4;
   Rx[3] = 0x03;
   Rx[59] = 0x20;
   Word(24, 1500);
   std::memcpy(RX_Frame, Rx.data(), Rx.size());
   Reply_Length = static_cast<uint16_t>(Rx.size());
-  Receiv_Current_Data();
+  link.Receiv_Current_Data();
   EXPECT_EQ(calls, (std::vector<std::string>{"mode 4 3", "level 32", "memo", "values 1000"}));
   calls.clear();
-  Receiv_Current_Data();
+  link.Receiv_Current_Data();
   EXPECT_EQ(calls, (std::vector<std::string>{"mode 4 3", "level 32", "values 1000"}));
 }
 
 TEST_F(Live_Data_Test, OscilloscopeSampleHoldsGasTimeInTensOfMicroseconds) {
-  Live_Values.Live_RPM = 900;
-  Live_Values.Live_Gas_Time = 3055;
-  Live_Values.Live_PressColl = 95;
+  link.Live_Values.Live_RPM = 900;
+  link.Live_Values.Live_Gas_Time = 3055;
+  link.Live_Values.Live_PressColl = 95;
   uint16_t w[8];
-  Live_OSC_Sample(w);
+  link.Live_OSC_Sample(w);
   EXPECT_EQ(w[0], 900);
   EXPECT_EQ(w[1], 305);
   EXPECT_EQ(w[7], 95);

@@ -1,6 +1,7 @@
 // Firmware files and the loader's dialogue without a port: the file check over a set of
 // files, the record headers, the unscrambling, and what missed replies do to a transfer.
 // The transfer itself runs end to end against the emulator's boot loader.
+#include "protocol/Controller_Link.h"
 #include "protocol/Loader.h"
 
 #include <gtest/gtest.h>
@@ -87,8 +88,8 @@ TEST_P(Firmware_Check_Test, ChecksTheFileAgainstTheLoaderType)
     const std::string Path = Folder / "Main_.hex";
     const fw::Writer W = Row.Make();
     Put_File(Path, W.Text());
-    File_Version_Code = 0;
-    const Firmware_Check C = Check_Firmware_File(Path, Row.Loader_Type);
+    Current_Link().File_Version_Code = 0;
+    const Firmware_Check C = Current_Link().Check_Firmware_File(Path, Row.Loader_Type);
     EXPECT_EQ(C.Ok, Row.Ok);
     EXPECT_EQ(C.Error_Key, Row.Error_Key);
     EXPECT_EQ(C.Size, static_cast<int64_t>(W.Size()));
@@ -100,7 +101,7 @@ TEST_P(Firmware_Check_Test, ChecksTheFileAgainstTheLoaderType)
         EXPECT_EQ(C.Info.Name, "GD_MAIN_PROGRAM");
         EXPECT_EQ(C.Info.Date, "21.04.2021");
         EXPECT_EQ(C.Info.Version, "3.47");
-        EXPECT_EQ(File_Version_Code, 347);
+        EXPECT_EQ(Current_Link().File_Version_Code, 347);
     } else if (Row.Ok) {
         EXPECT_FALSE(C.Info.Present);
     }
@@ -111,7 +112,7 @@ INSTANTIATE_TEST_SUITE_P(Files, Firmware_Check_Test, ::testing::ValuesIn(Check_R
 
 TEST(Firmware_File, AMissingFileIsAFileError)
 {
-    const Firmware_Check C = Check_Firmware_File("/nonexistent/Main_.hex", 'D');
+    const Firmware_Check C = Current_Link().Check_Firmware_File("/nonexistent/Main_.hex", 'D');
     EXPECT_FALSE(C.Ok);
     EXPECT_EQ(C.Error_Key, Loader_File_Error_Key);
 }
@@ -177,15 +178,15 @@ TEST(Firmware_File, UnscramblingSubtractsThenRotatesTheStringRight)
 
 class Loader_Dialogue : public Protocol_Fixture {
 protected:
+    Controller_Link& link = Current_Link();
+
     void SetUp() override
     {
         Protocol_Fixture::SetUp();
-        Loader_Reset();
-        Loader_Mode = true;
+        link.Loader_Mode = true;
     }
     void TearDown() override
     {
-        Loader_Reset();
         Protocol_Fixture::TearDown();
     }
 
@@ -202,18 +203,18 @@ protected:
         Reply.push_back(fw::Sum_Of(Reply));
         std::copy(Reply.begin(), Reply.end(), RX_Frame);
         ASSERT_TRUE(Reply_Valid(Reply.size()));
-        Receiv_Loader_Data();
+        link.Receiv_Loader_Data();
     }
     Bytes Armed() const { return Bytes(TX_Frame, TX_Frame + Frame_Length); }
 
     // Loads a file: checked, opened and rewound, the start request set.
     void Load(const fw::Writer& W)
     {
-        Loader_File_Name = Folder / "Main_.hex";
-        Put_File(Loader_File_Name, W.Text());
+        link.Loader_File_Name = Folder / "Main_.hex";
+        Put_File(link.Loader_File_Name, W.Text());
         Firmware_Check Check;
-        ASSERT_TRUE(Loader_Open_File(Check)) << Check.Error_Key;
-        Loader_Rewind_File();
+        ASSERT_TRUE(link.Loader_Open_File(Check)) << Check.Error_Key;
+        link.Loader_Rewind_File();
         Ask_Request(Loader_Request_Start, Request_Target::Loader);
     }
 
@@ -222,7 +223,7 @@ protected:
 
 TEST_F(Loader_Dialogue, MissedRepliesDropToPollingAndLaterOnesRepeatTheWholeRecord)
 {
-    Send_Loader_Poll();
+    link.Send_Loader_Poll();
     Answer();
     Load(Chained_File());
     Answer();            // the start request: header of record 1
@@ -232,60 +233,60 @@ TEST_F(Loader_Dialogue, MissedRepliesDropToPollingAndLaterOnesRepeatTheWholeReco
     ASSERT_EQ(Armed()[1], 0x86);
     ASSERT_TRUE(Take_Armed_Frame());
     // The data frame is not answered: back to polling, disconnected.
-    EXPECT_FALSE(Loader_Reply_Timeout());
-    EXPECT_FALSE(Loader_Connected);
-    EXPECT_TRUE(Loader_Resume);
+    EXPECT_FALSE(link.Loader_Reply_Timeout());
+    EXPECT_FALSE(link.Loader_Connected);
+    EXPECT_TRUE(link.Loader_Resume);
     EXPECT_EQ(Armed()[1], 0x81);
     // The loader answers: the transfer starts again from the first record.
     Answer();
     EXPECT_EQ(Armed()[1], 0x83);
     EXPECT_EQ(Armed()[3], 7 + 3);
-    EXPECT_EQ(Loader_Progress, 2);
+    EXPECT_EQ(link.Loader_Progress, 2);
     Answer();            // data of record 1
     Answer();            // header of record 2 again
     const Bytes Head_2 = Armed();
     EXPECT_EQ(Head_2[3], 9 + 3);
     Answer();            // data of record 2
     ASSERT_TRUE(Take_Armed_Frame());
-    const int64_t Before = Loader_Progress;
+    const int64_t Before = link.Loader_Progress;
     // Another miss while resuming: the whole record again, with its own length.
-    EXPECT_FALSE(Loader_Reply_Timeout());
-    EXPECT_EQ(Loader_Progress, Before - (9 + 2) + 1);
+    EXPECT_FALSE(link.Loader_Reply_Timeout());
+    EXPECT_EQ(link.Loader_Progress, Before - (9 + 2) + 1);
     EXPECT_EQ(Armed()[1], 0x83);
     EXPECT_EQ(Armed()[3], 9 + 3);
     // A missed header frame while resuming is sent again as it was.
     ASSERT_TRUE(Take_Armed_Frame());
-    EXPECT_TRUE(Loader_Reply_Timeout());
+    EXPECT_TRUE(link.Loader_Reply_Timeout());
 }
 
 TEST_F(Loader_Dialogue, TheWatchdogClosesTheFileAndAResumeChecksItAgain)
 {
-    Send_Loader_Poll();
+    link.Send_Loader_Poll();
     Answer();
     Load(Chained_File());
     Answer();
     ASSERT_TRUE(Take_Armed_Frame());
-    EXPECT_FALSE(Loader_Reply_Timeout());   // header missed: resume at the next answer
+    EXPECT_FALSE(link.Loader_Reply_Timeout());   // header missed: resume at the next answer
     ASSERT_TRUE(Take_Armed_Frame());
     std::vector<bool> Ends;
-    Loader_Hooks.Transfer_End = [&](bool Complete) { Ends.push_back(Complete); };
-    Loader_Watchdog();
-    EXPECT_FALSE(Loader_File_Open);
-    EXPECT_EQ(Loader_Progress, 0);
+    link.Loader_Hooks.Transfer_End = [&](bool Complete) { Ends.push_back(Complete); };
+    link.Loader_Watchdog();
+    EXPECT_FALSE(link.Loader_File_Open);
+    EXPECT_EQ(link.Loader_Progress, 0);
     // Not given up: it still starts again when the loader answers.
     EXPECT_TRUE(Ends.empty());
-    EXPECT_TRUE(Loader_Transfer_Running());
+    EXPECT_TRUE(link.Loader_Transfer_Running());
     // The file was replaced by one of another type meanwhile: refused, nothing sent, and
     // the transfer given up.
-    Put_File(Loader_File_Name, fw::Writer('D').Short({1}).Text());
+    Put_File(link.Loader_File_Name, fw::Writer('D').Short({1}).Text());
     std::string Refused;
-    Loader_Hooks.File_Refused = [&](const std::string&, const std::string& Key) { Refused = Key; };
+    link.Loader_Hooks.File_Refused = [&](const std::string&, const std::string& Key) { Refused = Key; };
     Answer();
     EXPECT_EQ(Refused, Compatible_File_Error_Key);
-    EXPECT_FALSE(Loader_File_Open);
+    EXPECT_FALSE(link.Loader_File_Open);
     EXPECT_EQ(Armed()[1], 0x81);
     EXPECT_EQ(Ends, std::vector<bool>{false});
-    EXPECT_FALSE(Loader_Transfer_Running());
+    EXPECT_FALSE(link.Loader_Transfer_Running());
 }
 
 }  // namespace

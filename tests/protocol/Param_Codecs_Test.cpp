@@ -7,6 +7,7 @@
 #include "data/Conversions.h"
 #include "data/Injectors.h"
 #include "language/Language.h"
+#include "protocol/Controller_Link.h"
 #include "protocol/Ident.h"
 #include "protocol/Param_Codecs.h"
 #include "protocol/Protocol_Emulator_Fixture.h"
@@ -54,7 +55,7 @@ protected:
         Protocol_Emulator_Fixture::SetUp();
         Param_Codecs_Init();
         Program_Paths_Set({.Program_Dir = KARDUN_RESOURCE_DIR, .Temperature_File_Name = "KardunGD.dat"});
-        Program_Version_Code = 206;   // no VAC input until an identification says otherwise
+        Current_Link().Program_Version_Code = 206;   // no VAC input until an identification says otherwise
         Injector_List_Init();
         CFG_Codec_Hooks.Infl_Limits_Show = [this](Infl_Factor, int32_t, int32_t lo, int32_t hi) { range = {lo, hi}; };
         Temperature_Hooks.Report = [this](const std::string&) { ++table_reports; };
@@ -223,7 +224,7 @@ TEST_F(Param_Codecs_Test, Lists_Have_Their_Lengths_And_Merge_Marked_Letters_With
              {206, {'C', 'h', 'i', 'k'}, changed('k'), 21, {'C', 'g', 'h', 'i', 'k', 'A'}},
              {206, {'S', 'V'}, changed('V'), 24, {'S', 'T', 'U', 'V', 'W', 'X', 'A'}},
              {206, {'g', 'C'}, changed('d'), 27, {'g', 'h', 'i', 'C', 'd', 'e', 'f', 'A'}}}) {
-        Program_Version_Code = row.Version;
+        Current_Link().Program_Version_Code = row.Version;
         for (uint8_t m : row.Marks)
             CFG_Letter_Mark(m);
         row.Build();
@@ -330,7 +331,7 @@ TEST_F(Param_Codecs_Test, Connecting_Reads_The_Service_Timer_And_A_Short_Block_R
     EXPECT_EQ((Ints{c.Service_Time, c.Service_Time_Cnt, c.Pressure_1_Bar, c.GL_Etalon, c.GL_Pos_1}), (Ints{100, 0, 1400, 1000, 777}));
     EXPECT_EQ(std::count(messages.begin(), messages.end(), "Error_CFG_Receiv"), 1);
     const std::string text = Language_Text("ST_Message_Din_Indic");
-    EXPECT_NE(std::find(std::begin(Status_Queue.Text), std::end(Status_Queue.Text), text), std::end(Status_Queue.Text));
+    EXPECT_NE(std::find(std::begin(Current_Link().Status_Queue.Text), std::end(Current_Link().Status_Queue.Text), text), std::end(Current_Link().Status_Queue.Text));
 
     Configuration.Service_Time = 250;
     const auto sent = Serve(29);

@@ -13,6 +13,7 @@
 #include "data/Calibration.h"
 #include "emulator/Emulator.h"
 #include "protocol/CLB_Codec.h"
+#include "protocol/Controller_Link.h"
 #include "protocol/Ident.h"
 #include "protocol/Live_Data.h"
 #include "protocol/Protocol_Emulator_Fixture.h"
@@ -62,7 +63,7 @@ TEST_F(Protocol_Emulator_Test, Connecting_Reads_The_Controllers_Curves)
     CLB_Codec_Hooks.Draw_Calibration = [&] { ++drawn; };
 
     Connect();
-    EXPECT_EQ(Program_Version_Code, 207);
+    EXPECT_EQ(Current_Link().Program_Version_Code, 207);
     EXPECT_EQ(CLB_Gas.In[3], 300);
     EXPECT_EQ(CLB_Gas.Out[3], 2450);
     EXPECT_DOUBLE_EQ(CLB_Gas.K[3], 1.5);

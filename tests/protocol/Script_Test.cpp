@@ -1,6 +1,7 @@
 // The script sequencer driven by scripted replies: every armed frame is "written" (copied
 // to Sent_Frame, as the transmit step does), answered by a small in-process controller,
 // checked like a received reply and handed to Script_Run.
+#include "protocol/Controller_Link.h"
 #include "protocol/Script.h"
 
 #include <gtest/gtest.h>
@@ -30,14 +31,14 @@ protected:
     {
         Protocol_Fixture::SetUp();
         Settings.Save_Load_Data = true;
-        Ident_Status = 0;
+        Current_Link().Ident_Status = 0;
 
         Protocol_Hooks.Show_Message = [this](uint8_t type, const std::string& text, int32_t colour) {
             messages.push_back(text);
         };
         // Stand-ins for the decoders of other units: what the sequencer needs of them.
         Script_Set_Action(23, [] {
-            Ident_Status = RX_Frame[2];
+            Current_Link().Ident_Status = RX_Frame[2];
             Len_Current_Data = 62;
             Len_Configuration = 100;
             Len_Calibration_1 = 108;
@@ -200,7 +201,7 @@ TEST_F(Script_Test, Start_Requests_Wait_For_A_Read_And_Act_At_Once_Beside_The_Po
     Run_Exchanges(4);   // in the middle of the connect script
     EXPECT_EQ(sent.back()[1], 0x2E);
     const size_t mark = sent.size();
-    Work_Mode = 2;
+    Current_Link().Work_Mode = 2;
     Ask_Request(1);
     // The connect script reads every block to its end; the main poll's check point then
     // serves the request.
@@ -216,7 +217,7 @@ TEST_F(Script_Test, Start_Requests_Wait_For_A_Read_And_Act_At_Once_Beside_The_Po
     EXPECT_EQ(sent.back()[1], 0x26);
 
     Request_Code = 24;
-    Error_Control_Word = 1;
+    Current_Link().Error_Control_Word = 1;
     Run_Exchanges(3);
     EXPECT_EQ(Commands(sent.size() - 3), (Bytes{0x26, 0x24, 0x26}));
 }

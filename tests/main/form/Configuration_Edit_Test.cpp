@@ -14,6 +14,7 @@
 #include "data/Conversions.h"
 #include "main/Main_Test_Support.h"
 #include "protocol/CFG_File.h"
+#include "protocol/Controller_Link.h"
 #include "protocol/Param_Codecs.h"
 #include "protocol/Request_Codes.h"
 #include "protocol/Write_Lists.h"
@@ -312,7 +313,7 @@ TEST_F(Configuration_Edit, EdgeCasesOfThePage)
          }},
         {"idle run 600 with a period word of 2500",
          [](TForm_KardunGAS& F) {
-             Live_Values.Live_Word_24 = 2500;
+             Current_Link().Live_Values.Live_Word_24 = 2500;
              // The controller holds the file's car number: the write needs no car number.
              Configuration.Car_Number = Strip_Extension(Settings.CFG_File_Name);
              F.RPM_IdleRun.UpDown->Position(600);
@@ -327,7 +328,7 @@ TEST_F(Configuration_Edit, EdgeCasesOfThePage)
          }},
         {"idle run refused while the engine stands (period 0xFFFF)",
          [](TForm_KardunGAS& F) {
-             Live_Values.Live_Word_24 = 0xFFFF;
+             Current_Link().Live_Values.Live_Word_24 = 0xFFFF;
              F.Button_CFG_RPM_IdleRun->Click();
          },
          [](TForm_KardunGAS&) {
@@ -338,7 +339,7 @@ TEST_F(Configuration_Edit, EdgeCasesOfThePage)
         {"idle run refused without a controller",
          [](TForm_KardunGAS& F) {
              Connected = false;
-             Live_Values.Live_Word_24 = 2500;
+             Current_Link().Live_Values.Live_Word_24 = 2500;
              F.Button_CFG_RPM_IdleRun->Click();
          },
          [](TForm_KardunGAS&) {

@@ -12,6 +12,7 @@
 #include "data/Conversions.h"
 #include "main/Main_Test_Support.h"
 #include "protocol/CFG_File.h"
+#include "protocol/Controller_Link.h"
 #include "protocol/Ident.h"
 #include "protocol/Param_Codecs.h"
 #include "protocol/Write_Lists.h"
@@ -188,7 +189,7 @@ TEST_F(Configuration_GD, EachModelShowsEnablesAndMarksTheGroup)
         Configuration.Virtual_Injection_ON = false;
         Configuration.Emulation_TPS_Config_L = Configuration.Emulation_TPS_Config_H = 0;
         K.Change(Configuration);
-        Program_Version_Code = K.Version_Code;
+        Current_Link().Program_Version_Code = K.Version_Code;
         F()->Setup_Model_Controls();
         F()->Show_Configuration(*F());
         const std::array<TComboBox*, 4> Combos = F()->TPS_Combos();
@@ -213,11 +214,11 @@ TEST_F(Configuration_GD, EachModelShowsEnablesAndMarksTheGroup)
 TEST_F(Configuration_GD, AModelWithoutTheEmulationCoversItsGroupAndKeepsTheSources)
 {
     Configuration.Emulation_TPS_Config_L = 0x42;
-    Program_Version_Code = 206;
+    Current_Link().Program_Version_Code = 206;
     F()->Setup_Model_Controls();
     F()->Show_Configuration(*F());
     ASSERT_EQ(F()->ComboBox_CFG_TPS_out_1->Text(), Input_2);
-    Program_Version_Code = 607;
+    Current_Link().Program_Version_Code = 607;
     F()->Setup_Model_Controls();
     const TGroupBox* G = F()->GroupBox_CFG_Emulation_TPS;
     const TPanel* P = F()->Panel_CFG_TPS_not_exist;
@@ -228,7 +229,7 @@ TEST_F(Configuration_GD, AModelWithoutTheEmulationCoversItsGroupAndKeepsTheSourc
     EXPECT_EQ(P->Caption(), "Not exist");
     // The previous model's sources stay listed.
     EXPECT_EQ(F()->ComboBox_CFG_TPS_out_1->Items().Count(), 3);
-    Program_Version_Code = 800;
+    Current_Link().Program_Version_Code = 800;
     F()->Setup_Model_Controls();
     EXPECT_FALSE(P->Visible());
     EXPECT_EQ(F()->ComboBox_CFG_TPS_out_1->Items().Count(), 4);
@@ -242,7 +243,7 @@ TEST_F(Configuration_GD, AFilterClickSetsItsInputAndEveryBoxOnThatInputFollows)
     Configuration.Emulation_TPS_Config_L = 0x82;   // gas input 1, output 1 input 3
     Configuration.Emulation_TPS_Config_H = 0x28;   // output 2 input 3, output 3 input 1
     Configuration.Filter_TPS_1_ON = Configuration.Filter_TPS_3_ON = true;
-    Program_Version_Code = 206;
+    Current_Link().Program_Version_Code = 206;
     F()->Setup_Model_Controls();
     F()->Show_Configuration(*F());
     const std::array<TCheckBox*, 4> Boxes = F()->TPS_Filter_Boxes();
@@ -307,7 +308,7 @@ TEST_F(Configuration_GD, TheGroupsReadWellAsPictures)
     Configuration.Emulation_TPS_Config_L = 0x42;
     Configuration.Service_Time = 250;
     Configuration.Service_Time_Cnt = 90;
-    Program_Version_Code = 207;
+    Current_Link().Program_Version_Code = 207;
     F()->Setup_Model_Controls();
     F()->Show_Configuration(*F());
     EXPECT_FALSE(F()->Cut_Off_Time.Caption->Enabled());

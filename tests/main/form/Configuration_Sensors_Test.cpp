@@ -10,6 +10,7 @@
 #include "data/Conversions.h"
 #include "data/Injectors.h"
 #include "main/Main_Test_Support.h"
+#include "protocol/Controller_Link.h"
 #include "protocol/Param_Codecs.h"
 #include "protocol/Write_Lists.h"
 
@@ -112,7 +113,7 @@ TEST_F(Configuration_Sensors, TheLedRowFollowsTheLiveLevelInGasModeAndBlinksInAu
         SCOPED_TRACE(std::to_string(R.Level) + (R.Invert ? " inverted" : "") + " mode " + std::to_string(R.Mode));
         F()->Show_Work_Mode(0, 0);
         F()->Show_Work_Mode(R.Mode, 0);
-        Live_Values.Live_Gas_Level = R.Level;
+        Current_Link().Live_Values.Live_Gas_Level = R.Level;
         F()->CheckBox_CFG_Level_Invert->Checked(R.Invert);
         F()->Level_Leds_Show();
         EXPECT_EQ(Leds(), R.Leds);

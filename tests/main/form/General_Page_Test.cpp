@@ -11,6 +11,7 @@
 #include "data/Conversions.h"
 #include "main/Gauges.h"
 #include "main/Main_Test_Support.h"
+#include "protocol/Controller_Link.h"
 #include "protocol/Ident.h"
 
 namespace {
@@ -108,7 +109,7 @@ TEST_F(General_Page, ALiveReplyFillsEveryDigitWithTheRecordsDefaultsInPlace)
     // The factory RPM constant is in place from creation on: a period of 1875 ticks is 800 rpm.
     EXPECT_EQ(Configuration.RPM_Source, 1500000u);
     Load_Reply(Reply{});
-    Receiv_Current_Data();
+    Current_Link().Receiv_Current_Data();
     EXPECT_EQ(F->Label_GEN_RPM_Dig->Caption(), "800");
     EXPECT_EQ(F->Label_GEN_Gas_Dig->Caption(), Format_Gas_Time(3050));   // cylinders 1 and 3
     EXPECT_EQ(F->Label_GEN_TPS_Dig->Caption(), Format_Input(250));
@@ -126,9 +127,9 @@ TEST_F(General_Page, ALiveReplyFillsEveryDigitWithTheRecordsDefaultsInPlace)
     EXPECT_EQ(F->Label_GEN_In_1->Caption(), "I1 = " + Format_Input(500));
     EXPECT_EQ(F->Label_GEN_Out_1->Caption(), "O1 = " + Format_Output(250));
     // Temperatures through the shipped table: known values, shown with their captions.
-    ASSERT_NE(Live_Values.Live_TempVap, Temperature_Unknown);
+    ASSERT_NE(Current_Link().Live_Values.Live_TempVap, Temperature_Unknown);
     EXPECT_FALSE(F->Label_GEN_TempVap_Dig->Caption().empty());
-    EXPECT_EQ(F->Label_GEN_TempVap_Dig->Caption(), Format_Temperature(Live_Values.Live_TempVap));
+    EXPECT_EQ(F->Label_GEN_TempVap_Dig->Caption(), Format_Temperature(Current_Link().Live_Values.Live_TempVap));
     EXPECT_TRUE(F->Label_GEN_TempVap->Visible());
 }
 
@@ -147,7 +148,7 @@ TEST_F(General_Page, WithoutTheTemperatureTableNoPageShowsOrSetsATemperature)
         SCOPED_TRACE(Found);
         if (Found)
             With_Table();   // the table appears: the next reply shows the temperatures again
-        Receiv_Current_Data();
+        Current_Link().Receiv_Current_Data();
         for (TControl* C : std::initializer_list<TControl*>{F->Label_GEN_Temperature, F->Label_GEN_TempVap,
                                                             F->Label_GEN_TempGas, F->Label_GEN_TempInside,
                                                             F->Label_CLB_TempGas})
@@ -173,7 +174,7 @@ TEST_F(General_Page, TheIdentificationSetsTheModelsControlsAndTheAboutPage)
     F->CheckBox_CLB_Diagram_VAC->Enabled(true);
     F->CheckBox_CLB_Diagram_VAC->Checked(true);
     Load_Ident(1, "Merivant GD 2", "2.07", 600);
-    Receiv_Ident_Data();
+    Current_Link().Receiv_Ident_Data();
     EXPECT_TRUE(F->CheckBox_CLB_Diagram_VAC->Enabled());
     EXPECT_TRUE(F->CheckBox_CLB_Diagram_VAC->Checked());
     EXPECT_TRUE(F->GroupBox_About_Program->Visible());
@@ -185,30 +186,30 @@ TEST_F(General_Page, TheIdentificationSetsTheModelsControlsAndTheAboutPage)
     EXPECT_EQ(F->Edit_About_Work_Gas->Text(), Format_Fixed(10.0, 10, 2));
     // A VAC factor shows with the VAC input.
     Load_Reply(Reply{});
-    Receiv_Current_Data();
+    Current_Link().Receiv_Current_Data();
     EXPECT_EQ(F->Label_Vac_k->Caption(), "Factor VAC = " + Format_Factor(5000));
     EXPECT_EQ(F->Label_CLB_Diagram_VAC_Data->Caption(), "");   // another page is shown
     F->PageControl_KardunGAS->ActivePageIndex(2);
-    Receiv_Current_Data();
+    Current_Link().Receiv_Current_Data();
     EXPECT_EQ(F->Label_CLB_Diagram_VAC_Data->Caption(), Format_Factor(5000));
 
     // A model without the VAC input: the box is unticked and disabled, the factor goes.
     Load_Ident(1, "Merivant GD 2", "2.06");
-    Receiv_Ident_Data();
+    Current_Link().Receiv_Ident_Data();
     EXPECT_FALSE(F->CheckBox_CLB_Diagram_VAC->Checked());
     EXPECT_FALSE(F->CheckBox_CLB_Diagram_VAC->Enabled());
     EXPECT_EQ(F->Label_Vac_k->Caption(), "");
     EXPECT_EQ(F->Label_CLB_Diagram_VAC_Data->Caption(), "");
     EXPECT_FALSE(F->GroupBox_About_Work->Visible());
     Load_Reply(Reply{});
-    Receiv_Current_Data();
+    Current_Link().Receiv_Current_Data();
     EXPECT_EQ(F->Label_Vac_k->Caption(), "");
 
     // Models without TPS emulation keep the VAC controls of the previous model, but the
     // box is still unticked without the VAC input.
     F->CheckBox_CLB_Diagram_VAC->Checked(true);
     Load_Ident(1, "Merivant GD 6", "6.00");
-    Receiv_Ident_Data();
+    Current_Link().Receiv_Ident_Data();
     EXPECT_FALSE(F->CheckBox_CLB_Diagram_VAC->Checked());
 }
 
@@ -218,14 +219,14 @@ TEST_F(General_Page, AnUnacceptedIdentificationDisablesTheWindowUntilOneIsAccept
     Create();
     TForm_KardunGAS* F = Main();
     Version_Error_Closed = true;
-    Ident_Status = 2;
+    Current_Link().Ident_Status = 2;
     EXPECT_TRUE(F->Check_Ident_Status());
     EXPECT_FALSE(Version_Error_Closed);
     EXPECT_FALSE(F->Enabled());
     ASSERT_TRUE(Form_MSG->Pending);
     EXPECT_EQ(Form_MSG->Stored.Type, 8);
     // The next identification with status 1 is accepted and enables the window again.
-    Ident_Status = 1;
+    Current_Link().Ident_Status = 1;
     EXPECT_FALSE(F->Check_Ident_Status());
     EXPECT_TRUE(F->Enabled());
 }
@@ -243,13 +244,13 @@ TEST_F(General_Page, TheVACFactorShowsOnlyWithTheVACInput)
     };
     for (const Row& R : {Row{207, true}, Row{206, false}, Row{807, true}, Row{800, false}}) {
         SCOPED_TRACE(R.Version_Code);
-        Program_Version_Code = R.Version_Code;
+        Current_Link().Program_Version_Code = R.Version_Code;
         F->Show_VAC_Controls();
         EXPECT_EQ(F->Label_Vac_k->Visible(), R.Vac_Shown);
         EXPECT_TRUE(F->Label_Rpm_K->Visible());
     }
     Settings.Show_Auxiliary = false;
-    Program_Version_Code = 207;
+    Current_Link().Program_Version_Code = 207;
     F->Show_VAC_Controls();
     EXPECT_FALSE(F->Label_Vac_k->Visible());
     EXPECT_FALSE(F->Label_Rpm_K->Visible());
@@ -266,7 +267,7 @@ TEST_F(General_Page, TheRenderedPageShowsDialsDigitsAndNeedles)
     Reply R;
     R.Period = 600;   // 2500 rpm: straight up
     Load_Reply(R);
-    Receiv_Current_Data();
+    Current_Link().Receiv_Current_Data();
     F->Show();
     Pump_For(50);
     const std::string Png = Folder->File("general.png");

@@ -9,6 +9,7 @@
 
 #include "main/Main_Test_Support.h"
 #include "platform/system/Shell.h"
+#include "protocol/Controller_Link.h"
 
 namespace {
 
@@ -99,7 +100,7 @@ TEST_F(Keyboard_Map, RightClicksOnTheStripOpenTheirCompactViews)
         {F.Panel_WorkMode, 4, Qt::LeftButton, 0}};
     for (const auto& [Control, Mode, Button, View] : Clicks) {
         MiniCFG_View_Type = 0;
-        Work_Mode = Mode;
+        Current_Link().Work_Mode = Mode;
         QTest::mousePress(Control->Widget(), Button, Qt::NoModifier, QPoint(2, 2));
         EXPECT_EQ(MiniCFG_View_Type, View) << Control->Name() << " in mode " << int(Mode);
     }

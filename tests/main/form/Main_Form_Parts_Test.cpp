@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "main/Main_Test_Support.h"
+#include "protocol/Controller_Link.h"
 
 namespace {
 
@@ -50,11 +51,11 @@ TEST_F(Main_Form_Parts, AReleasedStatusLineAndScriptStepNoLongerReachTheWindow)
     Create();
     W->Destroy();
     // The status queue and the identification condition run without a window.
-    Add_Status_Message(clRed, "after the window");
-    EXPECT_TRUE(Status_Line.Visible);
-    Ident_Status = 2;
+    Current_Link().Add_Status_Message(clRed, "after the window");
+    EXPECT_TRUE(Current_Link().Status_Line.Visible);
+    Current_Link().Ident_Status = 2;
     EXPECT_TRUE(Script_Condition_Slot(200)());
-    EXPECT_FALSE(Live_Data_Hooks.Show_Live_Values);
+    EXPECT_FALSE(Current_Link().Live_Data_Hooks.Show_Live_Values);
 }
 
 }  // namespace

@@ -25,6 +25,7 @@
 #include "windows/DTB_Window.h"
 #include "windows/Drive_Window.h"
 #include "windows/RPM_Window.h"
+#include "protocol/Controller_Link.h"
 
 extern "C" int _nl_msg_cat_cntr;   // bumped to make the catalogues re-read the language
 
@@ -120,7 +121,7 @@ TEST_F(Main_Window, CreationAppliesTheSettingsFile)
     EXPECT_EQ(Main()->PageControl_KardunGAS->ActivePageIndex(), 4);
     EXPECT_EQ(Main()->Edit_Port_Name->Color(), 0x95FF95);
     EXPECT_EQ(Main()->ComboBox_Language->Text(), "English");
-    EXPECT_EQ(Work_Mode, 2);
+    EXPECT_EQ(Current_Link().Work_Mode, 2);
     // The link buttons start disabled; the window's own title.
     EXPECT_FALSE(Main()->Button_CFG_Receiv->Enabled());
     EXPECT_FALSE(Main()->Button_WorkMode->Enabled());
@@ -216,9 +217,9 @@ TEST_F(Main_Window, ConnectionStatesOnTheStatusRow)
     F->Set_Not_Connected();
     EXPECT_TRUE(F->Enabled());
 
-    Port_Open = true;
+    Current_Link().Port_Open = true;
     F->Set_Port_Closed();
-    EXPECT_FALSE(Port_Open);
+    EXPECT_FALSE(Current_Link().Port_Open);
     EXPECT_EQ(F->Panel_PortStatus->Caption(), "ttyTEST2");
     EXPECT_EQ(F->Panel_PortStatus->Color(), 0x0000FF);
     EXPECT_EQ(F->Panel_PortStatus->Font().Color(), 0xFFFFFF);
@@ -291,7 +292,7 @@ TEST_F(Main_Window, APortThatIsNotListedIsNeitherOpenedNorWritten)
 
     // A frame armed while the port is closed is not written and the port stays closed.
     ComPortError = false;
-    Port_Open = false;
+    Current_Link().Port_Open = false;
     Send_Connect();
     F->Transmit_Frame();
     EXPECT_FALSE(Frame_Pending);

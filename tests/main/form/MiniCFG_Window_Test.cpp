@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "main/Main_Test_Support.h"
+#include "protocol/Controller_Link.h"
 #include "protocol/Live_Data.h"
 #include "protocol/Script.h"
 #include "protocol/Write_Lists.h"
@@ -149,7 +150,7 @@ TEST_F(MiniCFG_Window, CallersOpenTheirViewsAndAnOpenViewMakesWayForTheNext)
     EXPECT_TRUE(In_Compact(F()->RPM_Source.Edit));
     // View 17 explains the idle run from the start and follows the live speed.
     EXPECT_EQ(Mini->Label_MiniCFG_Help->Caption(), Named("Label_CFG_RPM_IdleRun")->Hint());
-    Live_Values.Live_RPM = 1234;
+    Current_Link().Live_Values.Live_RPM = 1234;
     F()->Show_Live_Values();
     EXPECT_EQ(F()->RPM_Source.Edit->Text(), "1234");
     Mini->Close();
@@ -161,7 +162,7 @@ TEST_F(MiniCFG_Window, CallersOpenTheirViewsAndAnOpenViewMakesWayForTheNext)
     };
     auto After_Connect = [this](uint16_t RPM) {
         return [this, RPM] {
-            Live_Values.Live_RPM = RPM;
+            Current_Link().Live_Values.Live_RPM = RPM;
             F()->Timer_After_ConnectTimer(nullptr);
         };
     };
@@ -196,7 +197,7 @@ TEST_F(MiniCFG_Window, ActivationLocksAndTheIdleRunCloseTheWindow)
     F()->Show_MiniCFG(17);   // the idle-run calibration, done in the R.P.M. source view
     ASSERT_TRUE(In_Compact(F()->Button_CFG_RPM_IdleRun));
     Connected = true;
-    Live_Values.Live_Word_24 = 2500;
+    Current_Link().Live_Values.Live_Word_24 = 2500;
     F()->RPM_IdleRun.UpDown->Position(600);
     F()->Button_CFG_RPM_IdleRun->Click();
     EXPECT_EQ(Configuration.RPM_Source, 1500000u);

@@ -16,6 +16,7 @@
 #include "data/Conversions.h"
 #include "main/Main_Test_Support.h"
 #include "windows/Control_Text.h"
+#include "protocol/Controller_Link.h"
 
 namespace {
 
@@ -176,17 +177,17 @@ TEST_F(RPM_Tab, CellsShowTheirValueSelectionAndLiveCellInColour)
     EXPECT_EQ(Cell_Colour(4, 4), clWhite);
 
     // The live cell: 2450 rpm lies past 2400 (column 9), 0.45 V past 0.4 V (row 3).
-    Live_Values.Live_RPM = 2450;
-    Live_Values.Live_TPS = 45;
-    Work_Mode = 4;
+    Current_Link().Live_Values.Live_RPM = 2450;
+    Current_Link().Live_Values.Live_TPS = 45;
+    Current_Link().Work_Mode = 4;
     F->Refresh_After_Reply();
     EXPECT_EQ(F->RPM_Live_Col, 9);
     EXPECT_EQ(F->RPM_Live_Row, 3);
     EXPECT_EQ(Cell_Colour(8, 2), RPM_Colour_Live_Gas);
     // On petrol the next cell is yellow, the one before takes its own colour again.
-    Work_Mode = 1;
-    Live_Values.Live_RPM = 2500;   // equal to column 10: column 9 stays lit
-    Live_Values.Live_TPS = 61;
+    Current_Link().Work_Mode = 1;
+    Current_Link().Live_Values.Live_RPM = 2500;   // equal to column 10: column 9 stays lit
+    Current_Link().Live_Values.Live_TPS = 61;
     F->Refresh_After_Reply();
     EXPECT_EQ(F->RPM_Live_Col, 9);
     EXPECT_EQ(F->RPM_Live_Row, 5);
@@ -194,11 +195,11 @@ TEST_F(RPM_Tab, CellsShowTheirValueSelectionAndLiveCellInColour)
     EXPECT_EQ(Cell_Colour(8, 2), clWhite);
     // Below column 1 there is no live cell; a hidden table is left alone.
     F->RPM_Col_Buttons[0]->Caption("500");
-    Live_Values.Live_RPM = 100;
+    Current_Link().Live_Values.Live_RPM = 100;
     F->Refresh_After_Reply();
     EXPECT_EQ(F->RPM_Live_Col, 0);
     F->RPM_Tab_Show(false);
-    Live_Values.Live_RPM = 2450;
+    Current_Link().Live_Values.Live_RPM = 2450;
     F->Refresh_After_Reply();
     EXPECT_EQ(F->RPM_Live_Col, 0);
     EXPECT_FALSE(F->Timer_CFG_RPM_Tail->Enabled());
@@ -206,12 +207,12 @@ TEST_F(RPM_Tab, CellsShowTheirValueSelectionAndLiveCellInColour)
 
 TEST_F(RPM_Tab, TheTrailKeepsFifteenCellsAndFadesOnePerTick)
 {
-    Work_Mode = 4;
-    Live_Values.Live_TPS = 45;   // row 3
+    Current_Link().Work_Mode = 4;
+    Current_Link().Live_Values.Live_TPS = 45;   // row 3
     // Column by column from 1 to 13 and back: every reply a new cell.
     const int Path[] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 12, 11, 10, 9};
     for (int Col : Path) {
-        Live_Values.Live_RPM = Col == 1 ? 0 : rpm_tab::Default_Col_RPM(13)[static_cast<size_t>(Col - 1)] + 1;
+        Current_Link().Live_Values.Live_RPM = Col == 1 ? 0 : rpm_tab::Default_Col_RPM(13)[static_cast<size_t>(Col - 1)] + 1;
         F->Refresh_After_Reply();
         ASSERT_EQ(F->RPM_Live_Col, Col);
     }
@@ -256,10 +257,10 @@ TEST_F(RPM_Tab, ScaledTheLiveCellIsDrawnInTheFontOfEveryOtherCell)
     ASSERT_GT(Fitted, Design_Pixels);
     // The live cell (column 9, row 3) on petrol, then one row down: the cell left joins the
     // trail.
-    Work_Mode = 1;
-    Live_Values.Live_RPM = 2450;
+    Current_Link().Work_Mode = 1;
+    Current_Link().Live_Values.Live_RPM = 2450;
     for (const int TPS : {45, 61}) {
-        Live_Values.Live_TPS = TPS;
+        Current_Link().Live_Values.Live_TPS = TPS;
         F->Refresh_After_Reply();
         EXPECT_EQ(F->Grid_RPM->Canvas()->Font.Pixels(), Fitted) << "the live cell at " << TPS;
     }
@@ -407,7 +408,7 @@ TEST_F(RPM_Tab, AWatchedTableTakesTheControllersCellsAndShowsTheKnockSensor)
     F->RPM_Col_Buttons[1]->Caption("700");   // headers stay as the page has them
     const std::vector<uint8_t> Image = rpm_tab::Encode(Held, Configuration.RPM_Source);
     std::copy(Image.begin() + 2, Image.end(), RPM_Tab_Image);
-    Live_Values.Live_Detonation = 123;
+    Current_Link().Live_Values.Live_Detonation = 123;
     F->RPM_Tab_Cells_From_Image();
     EXPECT_EQ(F->Grid_RPM->Cells(12, 23), "0.37");
     EXPECT_EQ(F->RPM_Col_Buttons[1]->Caption(), "700");
