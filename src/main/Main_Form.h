@@ -76,6 +76,10 @@ public:
     // Sets the watchdog's time (milliseconds, > 0), the timer's interval with it: a running
     // watchdog starts again with the new time. User-interface thread only.
     void Watchdog_Time(int Ms);
+    // The link quality's fall: one step per tick of Timer_Connect_Stabil at this interval
+    // (milliseconds), tuned with each valid reply; the first tick after the reply waits
+    // Reply_Delay + 20 ms longer.
+    int Link_Fall_Ms = 0;
     // Looks, while a close waits, whether the data on their way are written.
     TTimer* Timer_Close_Wait = nullptr;
 

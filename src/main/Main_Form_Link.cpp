@@ -415,15 +415,23 @@ void TForm_KardunGAS::Timer_Connect_StabilTimer(TObject* Sender)
         return;
     }
     Link_Quality_Show();
+    // The first fall after a reply came late by the reply's own wait; the rest keep step.
+    if (Link_Fall_Ms > 0 && Timer_Connect_Stabil->Interval() != Link_Fall_Ms)
+        Timer_Connect_Stabil->Interval(Link_Fall_Ms);
 }
 
 // ---------------------------------------------------------------- link quality panel
 
 void TForm_KardunGAS::Link_Quality_Full()
 {
-    const int Interval = Current_Link().Link_Quality_Full(Settings.Reply_Delay);
+    const int Fresh_Ms = Current_Link().Link_Quality_Full(Settings.Reply_Delay);
+    // A fresh reply's first tick (Reply_Delay + 20 ms on) only tunes the fall from the
+    // watchdog's time, whole again with this reply. Tuned here, the fall starts when it did,
+    // and a steady poll, whose next reply always comes before then, wakes the window thread
+    // for no tick of this timer at all.
+    Link_Fall_Ms = Current_Link().Link_Quality_Tick(Fresh_Ms, Settings.Reply_Delay, Watchdog_Ms);
     Timer_Connect_Stabil->Enabled(false);
-    Timer_Connect_Stabil->Interval(Interval);
+    Timer_Connect_Stabil->Interval(Fresh_Ms + Link_Fall_Ms);
     Timer_Connect_Stabil->Enabled(true);
     Link_Quality_Show();
 }

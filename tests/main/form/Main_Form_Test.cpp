@@ -263,11 +263,19 @@ TEST_F(Main_Window, LinkQualityFallsFromAFullReplyTowardsTheWatchdog)
     F->Link_Quality_Full();
     EXPECT_EQ(F->Panel_ConnectStatus_PerCent->Caption(), "100%");
     EXPECT_EQ(F->Panel_ConnectStatus_PerCent->Color(), 0x00FF00);
-    EXPECT_EQ(F->Timer_Connect_Stabil->Interval(), 60 + 20);
-    ASSERT_TRUE(F->Timer_Connect_Stabil->Fire_Tick());   // first tick: re-tuned only
+    // Tuned with the reply: the first fall comes a tuned step after Reply_Delay + 20 ms,
+    // with no tick of its own before it, then one step per tuned interval.
+    EXPECT_EQ(F->Timer_Connect_Stabil->Interval(), 60 + 20 + 93);
+    ASSERT_TRUE(F->Timer_Connect_Stabil->Fire_Tick());
+    EXPECT_EQ(F->Panel_ConnectStatus_PerCent->Caption(), "98%");
     EXPECT_EQ(F->Timer_Connect_Stabil->Interval(), 93);
     EXPECT_TRUE(F->Timer_Connect_Stabil->Enabled());
+    ASSERT_TRUE(F->Timer_Connect_Stabil->Fire_Tick());
+    EXPECT_EQ(F->Panel_ConnectStatus_PerCent->Caption(), "96%");
+    // A valid reply in the fall fills it again and puts the first fall off anew.
+    F->Link_Quality_Full();
     EXPECT_EQ(F->Panel_ConnectStatus_PerCent->Caption(), "100%");
+    EXPECT_EQ(F->Timer_Connect_Stabil->Interval(), 60 + 20 + 93);
     ASSERT_TRUE(F->Timer_Connect_Stabil->Fire_Tick());
     EXPECT_EQ(F->Panel_ConnectStatus_PerCent->Caption(), "98%");
     for (int I = 0; I < 60; ++I)
