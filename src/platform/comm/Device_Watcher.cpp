@@ -42,6 +42,7 @@ struct Device_Watcher::State {
   bool Arrivals_Off = false;   // the read sleeps through its line time
   std::function<void(uint32_t, int)> On_Read_Done;
   int Read_Timer_Fd = -1;
+  bool Read_Timer_Armed = false;
   QSocketNotifier* Read_Timer = nullptr;
 
   // Takes what the device has to report now, hands it on, and keeps the next look on time.
@@ -62,12 +63,17 @@ struct Device_Watcher::State {
         return;
       }
       if (result != Wait_Result::Event) break;
+      bool sleeping = false;
       if (self->Reading && (events & Ev_Rx_Char)) {
         events &= ~Ev_Rx_Char;
         Step_Read(self, false);
         if (!self->Alive) return;   // its handler closed the port
+        // The read sleeps through the rest of its line time: its timer takes the next
+        // step, and another look now could only find what its step takes then.
+        sleeping = self->Reading && self->Arrivals_Off;
       }
       if (events && self->On_Events) self->On_Events(events);
+      if (sleeping) break;
     }
     if (!self->Alive) return;   // a handler closed the port
     const int interval = self->Device->Watch_Interval_Ms();
@@ -116,6 +122,7 @@ struct Device_Watcher::State {
     uint64_t expirations = 0;
     ssize_t r = ::read(self->Read_Timer_Fd, &expirations, sizeof expirations);
     (void)r;
+    self->Read_Timer_Armed = false;   // a timer that ran out is disarmed by itself
     if (!self->Reading) return;
     Step_Read(self, false);
     // The reply handed over: what came meanwhile is looked at in this same wake-up, not
@@ -123,8 +130,11 @@ struct Device_Watcher::State {
     if (self->Alive && !self->Reading) Check(self);
   }
 
-  // Arms the read's timer for `ns` from now; a negative time disarms it.
+  // Arms the read's timer for `ns` from now; a negative time disarms it (a timer that is
+  // not armed is left alone: each poll's reply ends by its timer, and costs no call more).
   void Arm_Read_Timer(int64_t ns) {
+    if (ns < 0 && !Read_Timer_Armed) return;
+    Read_Timer_Armed = ns >= 0;
     itimerspec spec{};
     if (ns >= 0) {
       if (ns == 0) ns = 1;   // all zero would disarm it
