@@ -331,16 +331,16 @@ void TForm_KardunGAS::Drop_Link_Work(Link_Drop_Cause Cause)
     const bool Link_Was_Up = Connected;
     std::vector<std::string> Keys;
     if (Link_Was_Up)
-        Add_Key_Once(Keys, Cut_Script_Key(Request_State.Running_Kind, Request_State.Running_Request,
+        Add_Key_Once(Keys, Cut_Script_Key(Request_State.Running_Kind(), Request_State.Running_Request(),
                                           Cause == Link_Drop_Cause::Watchdog));
     else if (Cause == Link_Drop_Cause::Watchdog)
         Add_Key_Once(Keys, Watchdog_Message_Key(Sent_Frame[0], Sent_Frame[1]));
     // A save waits for what fills the page ahead of it (a read, the connect's reading, the
     // loader, a Load). Cut or dropped, that leaves the page part old and part new, or not
     // as the save was meant to find it: the save writes nothing and is named.
-    bool Page_Fill_Cut = Request_State.Running_Kind == Script_Kind::Read ||
-                         Request_State.Running_Kind == Script_Kind::Connect ||
-                         Request_State.Running_Kind == Script_Kind::Loader;
+    bool Page_Fill_Cut = Request_State.Running_Kind() == Script_Kind::Read ||
+                         Request_State.Running_Kind() == Script_Kind::Connect ||
+                         Request_State.Running_Kind() == Script_Kind::Loader;
     for (const Request_Entry& Dropped : Drop_Requests()) {
         if (!Link_Was_Up)
             continue;
@@ -366,8 +366,7 @@ void TForm_KardunGAS::Drop_Link_Work(Link_Drop_Cause Cause)
     if (Connected) {
         Request_State.Link_Lost();
     } else {
-        Request_State.Running_Kind = Script_Kind::None;
-        Request_State.Running_Request = 0;
+        Request_State.Script_Ended();
     }
     Report_Dropped(Keys);
 }

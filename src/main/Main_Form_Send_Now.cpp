@@ -62,7 +62,7 @@ void TForm_KardunGAS::Timer_Transmit_SaveTimer(TObject* Sender)
     if (RPM_Tab_Send_Pending && !Connected)
         RPM_Tab_Send_Pending = false;   // the link went: nothing more of this burst goes
     if (RPM_Tab_Send_Pending) {
-        if (Request_Code != 0)
+        if (Request_State.Request_Code() != 0)
             return;   // the letters are not on their way yet: the timer comes again
         RPM_Tab_Send_Pending = false;
         Ask_Request(RPM_Tab_Code);

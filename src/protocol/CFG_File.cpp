@@ -268,7 +268,7 @@ std::string Car_File_Name() {
 }  // namespace
 
 bool CFG_Auto_Save_Due() {
-  return Request_State.Car_Number_Read && !Request_State.Page_Unsent && CLB_Page_Held() && CFG_File_Named &&
+  return Request_State.Car_Number_Read() && !Request_State.Page_Unsent() && CLB_Page_Held() && CFG_File_Named &&
          !Car_File_Name().empty();
 }
 
@@ -462,7 +462,7 @@ bool Save_File(const std::string& name, bool car_keys_from_page) {
     else
       Key_File_Delete(Car_Keys[i].Key);
   }
-  if (CFG_File_Named) New_Frame = false;
+  if (CFG_File_Named) Request_State.Set_New_Frame(false);
 
   const bool written = Key_File_Save(path);   // a failed write is reported by the engine
   Language_Release();
@@ -506,7 +506,7 @@ std::vector<std::pair<std::string, std::string>> Page_Controller_Values() {
 bool Load_CFG_File() {
   // A page that was the controller's stays so when the file brings nothing else (the car's
   // own file, saved from it): the car file then goes on taking the changes sent at once.
-  const bool page_was_controllers = !Request_State.Page_Unsent;
+  const bool page_was_controllers = !Request_State.Page_Unsent();
   const auto controller_values = page_was_controllers ? Page_Controller_Values() : decltype(Page_Controller_Values()){};
   if (!Key_File_Load(Load_Path)) return false;
   CFG_Loaded_For_Write = true;

@@ -146,7 +146,7 @@ void Decode_Block(int first, int count, uint8_t block_length) {
     }
     const Curve_Wire& wire = Wire_Of_Code[first + j];
     Decode(wire, Data_Start + static_cast<std::size_t>(j * Curve_Bytes));
-    Request_State.Curves_Held[Slot_Of(wire)] = Held_Of(wire);
+    Request_State.Curve_Read(Slot_Of(wire), Held_Of(wire));
   }
   if (short_reply) Report_Short_Reply();
 }
@@ -200,13 +200,13 @@ void Encode_CLB_Sub_Block(uint8_t code) {
   Begin_Frame(code);
   const Curve_Wire& wire = Wire_Of_Code[code - Code_Gas];
   Encode(wire);
-  Request_State.Curves_Sending[Slot_Of(wire)] = Held_Of(wire);
+  Request_State.Curve_Encoded(Slot_Of(wire), Held_Of(wire));
 }
 
 bool CLB_Page_Held() {
   const int count = Has_VAC() ? CLB_Curve_Count : CLB_Curve_Count - 1;
   for (int i = 0; i < count; ++i) {
-    const Curve_Held& held = Request_State.Curves_Held[static_cast<std::size_t>(i)];
+    const Curve_Held& held = Request_State.Held_Curve(static_cast<std::size_t>(i));
     const Curve_Held shown = Held_Of(Wire_Of_Code[i]);
     if (!held.Known || held.In != shown.In || held.Out != shown.Out) return false;
   }

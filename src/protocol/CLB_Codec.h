@@ -22,18 +22,18 @@ void Calc_CLB_K_TPS_VAC();
 
 // Sub-block encoder of one code 0x81..0x86: starts a frame for the code and writes the
 // curve's 54 bytes at TX_Frame[2..55]. Nothing is armed. Other codes do nothing.
-// The curve's points are kept as the running write's (Request_State.Curves_Sending).
+// The curve's points are kept as the running write's (Request_State.Curve_Encoded).
 void Encode_CLB_Sub_Block(uint8_t code);
 
 // Whether every curve the controller has (the VAC curve only with a VAC input) is on the
-// page as the controller holds it (Request_State.Curves_Held): the car file may take them.
+// page as the controller holds it (Request_State.Held_Curve): the car file may take them.
 bool CLB_Page_Held();
 
 // Script actions after commands 0x28 (slot 34) and 0x29 (slot 36): decode the reply in
 // RX_Frame into the curves. A curve whose 54 bytes do not lie wholly inside the block
 // length the identification gave keeps its values; the first such short reply of a
 // connection (each run of the connect script) shows "Error_CLB_Receiv". A curve decoded is
-// the controller's (Request_State.Curves_Held).
+// the controller's (Request_State.Held_Curve).
 void Receiv_CLB_Gas_RPM();
 void Receiv_CLB_TPS_VAC();
 

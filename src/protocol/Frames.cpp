@@ -20,7 +20,6 @@ uint8_t Frame_Length = 5;
 uint16_t Reply_Length = 3;
 uint8_t Write_Frame_Length = 0;
 bool Frame_Pending = false;
-bool& New_Frame = Request_State.Car_Save_Pending;
 uint8_t Len_Current_Data = 0;
 uint8_t Len_Configuration = 0;
 uint8_t Len_Calibration_1 = 0;
@@ -103,7 +102,7 @@ void Begin_Frame(uint8_t command)
 {
     Reply_Length = 3;
     Frame_Length = 5;
-    New_Frame = true;
+    Request_State.Set_New_Frame(true);
     TX_Frame[0] = Sent_Frame[0];
     TX_Frame[1] = command;
 }
@@ -211,7 +210,7 @@ void Send_Read_Block_26()
 {
     Reply_Length = static_cast<uint16_t>(Len_Current_Data + 3);
     Send_Read_Frame(0x26);
-    if (New_Frame && Call_Hook(Protocol_Hooks.Car_File_Auto_Save_Due) &&
+    if (Request_State.New_Frame() && Call_Hook(Protocol_Hooks.Car_File_Auto_Save_Due) &&
         !Call_Hook(Protocol_Hooks.Auto_Save_Held) && Protocol_Hooks.Save_Car_File)
         Protocol_Hooks.Save_Car_File();
 }
@@ -221,7 +220,7 @@ void Send_Read_Block_27()
     Reply_Length = static_cast<uint16_t>(Len_Configuration + 3);
     // What the controller holds is read whole (the car number and the table go with it in
     // the same script): the car file is to keep it.
-    New_Frame = true;
+    Request_State.Set_New_Frame(true);
     Send_Read_Frame(0x27);
 }
 
@@ -321,7 +320,7 @@ void Send_Write_Announce()
 
 void Prepare_CFG_Write()
 {
-    Request_State.Page_Going = true;
+    Request_State.Page_Going_Out();
     Call_Hook(Protocol_Hooks.Page_Guard_Refresh);
     int count = Call_Hook(Protocol_Hooks.Build_Full_List);
     Write_Frame_Length = List_Write_Length(count);
@@ -486,7 +485,7 @@ void Frames_Reset()
     Reply_Length = 3;
     Write_Frame_Length = 0;
     Frame_Pending = false;
-    New_Frame = false;
+    Request_State.Set_New_Frame(false);
     Len_Current_Data = Len_Configuration = Len_Calibration_1 = Len_Calibration_2 = 0;
     RPM_Tab_Position = 0;
     RPM_Tab_Image_Length = 0;

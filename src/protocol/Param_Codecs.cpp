@@ -498,7 +498,7 @@ void Receiv_CFG_All()
     }
     // The page shows what the controller holds (a short block leaves the rest as it was).
     if (!short_block)
-        Request_State.Page_Unsent = false;
+        Request_State.Page_Read();
     if (short_block && (!Short_Block_Reported || Short_Block_Reported_In != Script_Connect_Count)) {
         Short_Block_Reported = true;
         Short_Block_Reported_In = Script_Connect_Count;

@@ -24,7 +24,6 @@ int32_t Script[Script_Cells + 1];
 int32_t Script_PC = 0;
 bool Script_Pause = false;
 bool Script_Error_Shown = false;
-uint8_t& Request_Code = Request_State.Current_Code;
 uint8_t Script_Flag_27 = 0;
 uint8_t Sweep_Flag = 0;
 uint32_t Script_Connect_Count = 0;
@@ -140,8 +139,7 @@ void Set_Up_Tables()
     Own_Action(63, [] { Sweep_Flag = 1; });
     Own_Action(64, [] {
         // The entry is through: from here the loader owns the link.
-        Request_State.Running_Kind = Script_Kind::None;
-        Request_State.Running_Request = 0;
+        Request_State.Script_Ended();
         Script_Pause = true;
         Call_Hook(Protocol_Hooks.Show_Loader_Window);
     });
@@ -219,7 +217,7 @@ void Run_Control(int32_t op)
         break;
     case 6: {
         int32_t letter = Cell(k + 1);
-        Request_Code = static_cast<uint8_t>(letter);
+        Request_State.Script_Letter(static_cast<uint8_t>(letter));
         Set_CFG_Parameter(static_cast<uint8_t>(letter));
         Script_PC = k + 2;
         break;
@@ -248,9 +246,9 @@ bool Serve_Start_Request()
     // A write the controller has only in part would leave it with half a configuration,
     // a read half a page, a loader entry no loader: the request waits until the script has
     // handed back to the main poll, whose check point serves it.
-    if (!Script_Cuttable(Request_State.Running_Kind))
+    if (!Script_Cuttable(Request_State.Running_Kind()))
         return false;
-    switch (Request_Code) {
+    switch (Request_State.Request_Code()) {
     case Request_Next_Work_Mode: Script_Work_Mode(); break;
     case Request_Gas_Fors: Script_Gas_Fors(); break;
     case Request_Control_0_1: Script_Control_0_1(); break;
@@ -258,7 +256,7 @@ bool Serve_Start_Request()
     case Request_Clear_Errors: Script_Clear_Errors(); break;
     default: return false;
     }
-    Request_Code = 0;
+    Request_State.Request_Served();
     Script_Step_Back(1);
     return true;
 }
@@ -338,7 +336,7 @@ bool Script_Write_In_Progress()
 
 Script_Kind Script_Running_Kind()
 {
-    return Request_State.Running_Kind;
+    return Request_State.Running_Kind();
 }
 
 bool Ask_Request(uint8_t code, Request_Target target)
@@ -371,11 +369,7 @@ std::vector<Request_Entry> Drop_Requests()
 
 void Script_Load(std::span<const int32_t> cells, Script_Kind kind)
 {
-    Request_State.Running_Kind = kind;
-    // A script is loaded while the request it serves is still current; a poll or the
-    // connect serves none, whatever waits meanwhile.
-    const bool Serves_Request = kind != Script_Kind::None && kind != Script_Kind::Poll && kind != Script_Kind::Connect;
-    Request_State.Running_Request = Serves_Request ? Request_State.Current_Code : 0;
+    Request_State.Script_Loaded(kind);
     Script_PC = 0;
     for (int32_t v : cells)
         Script_Add(v);
@@ -499,17 +493,17 @@ void Serve_Request()
     }
     // A write that cannot be built soundly is dropped here: nothing of it is sent, and it
     // is named as a lost write is.
+    const uint8_t Request_Code = Request_State.Request_Code();
     if (Protocol_Hooks.Write_Refused && Protocol_Hooks.Write_Refused(Request_Code)) {
         const uint8_t refused = Request_Code;
-        Request_Code = 0;
+        Request_State.Request_Served();
         Call_Hook(Protocol_Hooks.Report_Write_Refused, refused);
         return;
     }
     if (Request_Code == Request_Load || Request_Code == Request_Save) {
         const uint8_t code = Request_Code;
-        const CFG_File_Choice file = Request_State.Current_File;
-        Request_Code = 0;
-        Request_State.Current_File = {};
+        const CFG_File_Choice file = Request_State.Request_File();
+        Request_State.Request_Served();
         // The file Save or Load chose while connected becomes the current one only now.
         CFG_File_Commit(code, file);
         if (code == Request_Load)
@@ -542,8 +536,8 @@ void Serve_Request()
             Script_Write_Changed();
         break;
     }
-    if (Request_Code != 0) {
-        Request_Code = 0;
+    if (Request_State.Request_Code() != 0) {
+        Request_State.Request_Served();
         Script_Step_Back(1);
         Script_Pause = false;
     }
@@ -557,9 +551,7 @@ void Script_Error()
 void Script_Connect()
 {
     ++Script_Connect_Count;
-    Request_State.Running_Kind = Script_Kind::Connect;
-    // The car number is read again: until then no car file is this controller's.
-    Request_State.Car_Number_Read = false;
+    Request_State.Connect_Started();
     Script_PC = 0;
     for (int32_t v : {21, 22, 23,             // probe, identification, decode
                       200, 3, 5, 19,          // not accepted: live data only
@@ -603,7 +595,7 @@ void Script_Write_Car()
 void Script_Write_All()
 {
     // The page goes whole, the table first: from now on it is not to be edited.
-    Request_State.Page_Going = true;
+    Request_State.Page_Going_Out();
     Call_Hook(Protocol_Hooks.Page_Guard_Refresh);
     Load_Script(Script_Kind::Write, {209, 7, 69, 68, 48, 71, 208, -4, 202, 7, 45, 48, 51, 46, 48, 52, 91, 44, 48, 50,
                  56, 5, 0});

@@ -25,24 +25,21 @@ extern int32_t Script[Script_Cells + 1];   // cells 1..100 (cell 0 unused)
 extern int32_t Script_PC;                   // program counter; fill index while building
 extern bool Script_Pause;                   // the interpreter returns after this cell
 extern bool Script_Error_Shown;             // "Error In Script" was reported in this run
-// The sequencer's current request, 0 = none (a view of Request_State.Current_Code; only
-// the sequencer and its own tests set it, every other code asks with Ask_Request).
-extern uint8_t& Request_Code;
 extern uint8_t Script_Flag_27;              // set while the connect script reads the blocks
 extern uint8_t Sweep_Flag;                  // RPM sensitivity sweep state
 // Dialogues started by Script_Connect (each connection and each restart counts one):
 // what is reported once per connection compares it.
 extern uint32_t Script_Connect_Count;
 // A write that losing the link now would cut off: a write script runs, or a request that
-// starts one waits for its check point (in Request_Code or behind it).
+// starts one waits for its check point (current or behind it).
 bool Script_Write_In_Progress();
-// The kind of the script loaded last (Request_State.Running_Kind).
+// The kind of the script loaded last (Request_State.Running_Kind()).
 Script_Kind Script_Running_Kind();
 
 // ---- user requests ----
 // Asks for a user request through Request_State (see Request_State_Class::Ask): the one way
 // the pages, the service windows and the loader ask for one. A Save or Load carries its
-// file. A request waiting in Request_Code is served at the sequencer's next step when it
+// file. The current request is served at the sequencer's next step when it
 // is one of the next step's (1, 6, 7, 8, 24) and no read, write, loader entry or connect
 // script runs; otherwise at the main poll's check point, once the request before has
 // handed back to the main poll. A request that reads the pages back (Request_Reads_Back)
@@ -52,10 +49,10 @@ Script_Kind Script_Running_Kind();
 // User-interface thread only.
 bool Ask_Request(uint8_t code, Request_Target target = Request_Target::Sequencer);
 bool Ask_Request(uint8_t code, const CFG_File_Choice& file);
-// Whether a request is still waiting: in Request_Code or behind it.
+// Whether a request is still waiting: current or behind it.
 bool Request_Waiting(uint8_t code, Request_Target target = Request_Target::Sequencer);
-// Takes every waiting sequencer request away, Request_Code first, then the others in the
-// order asked; Request_Code is 0 afterwards. The link's drop calls it, and says what each
+// Takes every waiting sequencer request away, the current first, then the others in the
+// order asked; none is current afterwards. The link's drop calls it, and says what each
 // dropped request was to do.
 std::vector<Request_Entry> Drop_Requests();
 

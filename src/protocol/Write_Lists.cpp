@@ -155,7 +155,7 @@ std::vector<uint8_t> Changed_List_Of(uint8_t letter)
 
 int Build_Changed_List()
 {
-    const std::vector<uint8_t> letters = Letters_To_Send(Request_Code);
+    const std::vector<uint8_t> letters = Letters_To_Send(Request_State.Request_Code());
     // One letter sends its own list exactly (for 'A': A, A); several are merged.
     const std::vector<uint8_t> list = letters.size() == 1 ? Changed_List_Of(letters[0]) : Merged_List(letters);
     Block_List.Count = 0;
@@ -222,12 +222,8 @@ void Show_Transmission_Status()
     // Taking the text out shows what else is queued, or hides the line when nothing is.
     Remove_Status_Message(Language_Text(Transmission_Text_Key));
     // A write of the whole configuration has ended: the controller holds the page.
-    Request_State.Write_Ended();
-    if (Request_State.Page_Going) {
-        Request_State.Page_Unsent = false;
-        Request_State.Page_Going = false;
+    if (Request_State.Write_Ended())
         Call_Hook(Protocol_Hooks.Page_Guard_Refresh);
-    }
 }
 
 bool Write_Request_Refused(uint8_t request)

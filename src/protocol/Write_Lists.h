@@ -34,7 +34,7 @@ void Add_Block_Code(uint8_t code);
 int Build_Full_List();      // 'A'..'r', then 's', 't' with the VAC input
 int Build_CLB_List_1();     // 0x81, 0x82, 'A'
 int Build_CLB_List_2();     // 0x83, 0x84, 0x85, 0x86 with the VAC input, 'A'
-// The marked letters (and the letter of Request_Code when it is not among them), each
+// The marked letters (and the letter of the current request when it is not among them), each
 // with its dependants, without repeats, then one closing 'A'; the marks are cleared.
 // One letter alone gives its own list exactly ('A' alone: A, A).
 int Build_Changed_List();

@@ -54,8 +54,8 @@ protected:
     bool Run_After(uint8_t Request, size_t Polls)
     {
         Emu.Clear_Log();
-        Request_Code = Request;
-        return Pump_Until([&] { return Request_Code == 0 && Count_Of(Live) >= Polls; }, 30000);
+        Ask_Request(Request);
+        return Pump_Until([&] { return Request_State.Request_Code() == 0 && Count_Of(Live) >= Polls; }, 30000);
     }
     std::time_t Minute = 1'800'000'000;
 };

@@ -196,7 +196,7 @@ TEST_F(Link_E2E, ATimeOutAfterAnAnnounceRunsTheAnnounceAgain)
     ASSERT_TRUE(Pump_Until([&] { return Count_Of(0x26) >= 3; }, 30000));
     Emu.Inject_Fault(emu::Fault::No_Reply, 1, 0x25);
     Emu.Clear_Log();
-    Request_Code = 29;   // write the service time: announce, then the write
+    Ask_Request(29);   // write the service time: announce, then the write
     ASSERT_TRUE(Wait_Command(0x36, 1, 15000));
     const emu::Bytes C = Emu.Commands();
     std::vector<uint8_t> Writes;
@@ -354,7 +354,7 @@ TEST_F(Link_E2E, UnansweredWritesRunTheWatchdogWhateverTheStepBacks)
     ASSERT_TRUE(Pump_Until([&] { return Count_Of(0x26) >= 3; }, 30000));
     Emu.Inject_Fault(emu::Fault::No_Reply, 1000, 0x25);
     Emu.Clear_Log();
-    Request_Code = 29;   // write the service time: announce, then the write
+    Ask_Request(29);   // write the service time: announce, then the write
     ASSERT_TRUE(Pump_Until([] { return !Connected; }, 15000));
     // The announce went out again after each time-out before the link was dropped.
     EXPECT_GE(Count_Of(0x25), 3u);
@@ -459,7 +459,7 @@ TEST_F(Link_E2E, MarkedLettersGoBackInOneList)
     ASSERT_TRUE(Pump_Until([&] { return Count_Of(0x26) >= 3; }, 30000));
     for (uint8_t Letter : {'C', 'h', 'i', 'k'})
         CFG_Letter_Mark(Letter);
-    Request_Code = Transmit_Now_Code;
+    Ask_Request(Transmit_Now_Code);
     ASSERT_TRUE(Wait_Command(0x2F, 1, 15000));
     Pump_For(100);
     std::vector<emu::Bytes> Writes;

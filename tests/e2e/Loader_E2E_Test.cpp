@@ -345,7 +345,7 @@ TEST_F(Loader_E2E, AFileOfAnotherTypeIsRefusedAtBrowseAndAtLoadAndNothingIsSent)
     Form_Loader->Button_Loader_Load->Click();
     Refused();
     EXPECT_FALSE(Loader_File_Open);
-    EXPECT_NE(Request_Code, Loader_Request_Start);
+    EXPECT_NE(Request_State.Request_Code(), Loader_Request_Start);
     ASSERT_TRUE(Wait_Answered(0x81, 3));   // the loader polled on: no header went
     EXPECT_EQ(Count_Of(0x83), 0u);
 }

@@ -64,7 +64,7 @@ TEST_F(Lost_Write_E2E, AWriteCutOffByALostPortIsReportedOnceTheLinkIsBack)
         if (R.Request == Request_Write_RPM_Tab)   // a table the controller does not hold yet
             Main()->Grid_RPM->Cells(3, 5, R.Silent ? "1.45" : "1.23");
         const size_t Lost_Before = Count_Of(R.Lost_At);
-        Request_Code = R.Request;
+        Ask_Request(R.Request);
         if (R.Silent) {
             // The first silent row waits for the program's own watchdog time, the others for
             // the short one from the frame left unanswered on.
@@ -143,9 +143,9 @@ TEST_F(Lost_Write_E2E, ARequestForTheNextStepWaitsForARunningWriteToEnd)
                 Main()->Gas_Fors_Button(1)->Down(true);
             const uint8_t Mode_Before = Emu.Work_Mode();
             Emu.Clear_Log();
-            Request_Code = W.Request;
+            Ask_Request(W.Request);
             ASSERT_TRUE(Pump_Until([&] { return Frames_Not_Polls() >= W.Cut_After; }, 10000));
-            Request_Code = S.Request;
+            Ask_Request(S.Request);
             EXPECT_TRUE(Pump_Until([&] {
                 return Count_Of(W.Last) >= 1 && Polls_After(S.Command) >= 2 && Polls_After(W.Last) >= 2;
             }, 15000));

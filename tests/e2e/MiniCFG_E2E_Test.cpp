@@ -55,7 +55,7 @@ TEST_F(MiniCFG_E2E, AStepInTheCompactWindowIsSentAtOnceAndReadsBack)
     Configuration.PG_RPM = 0;
     Emu.Clear_Log();
     F->Button_CFG_Receiv->Click();
-    ASSERT_TRUE(Pump_Until([&] { return Request_Code == 0 && Polls_After(Read_All_Last) >= 1; }, 20000));
+    ASSERT_TRUE(Pump_Until([&] { return Request_State.Request_Code() == 0 && Polls_After(Read_All_Last) >= 1; }, 20000));
     EXPECT_EQ(Configuration.PG_RPM, Start + 100);
 }
 

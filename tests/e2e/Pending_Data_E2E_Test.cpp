@@ -101,7 +101,7 @@ protected:
     // and no request runs or waits behind a write.
     bool Sent() const
     {
-        return !F->Timer_Transmit_Now->Enabled() && !F->Timer_Transmit_Save->Enabled() && Request_Code == 0 &&
+        return !F->Timer_Transmit_Now->Enabled() && !F->Timer_Transmit_Save->Enabled() && Request_State.Request_Code() == 0 &&
                !Script_Write_In_Progress();
     }
     // ... and the page's value and Transmit are usable again.
@@ -421,7 +421,7 @@ TEST_P(Own_File_Loaded, AStepSentAtOnceReachesTheCarFileOnlyWhileThePageIsTheCon
     }
     ui::Answer_Next_File_Dialog(Car_File);
     F->Button_CFG_Load->Click();
-    ASSERT_TRUE(Pump_Until([] { return Request_Code == 0; }, 10000));
+    ASSERT_TRUE(Pump_Until([] { return Request_State.Request_Code() == 0; }, 10000));
     F->Options_Select(2);
     ASSERT_TRUE(Pump_Until([&] { return Usable(F->PG_RPM.UpDown); }, 5000));
     Click_Up(F->PG_RPM.UpDown);

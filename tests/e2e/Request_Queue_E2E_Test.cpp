@@ -95,7 +95,7 @@ TEST_F(Request_Queue_E2E, ASecondRequestWaitsBehindTheFirstAndBothReachTheContro
     };
     for (const Row& R : Rows) {
         SCOPED_TRACE(R.What);
-        ASSERT_TRUE(Pump_Until([] { return Request_Code == 0; }, 20000));
+        ASSERT_TRUE(Pump_Until([] { return Request_State.Request_Code() == 0; }, 20000));
         ASSERT_TRUE(Wait_Command(Live, Count_Of(Live) + 2));
         Emu.Clear_Log();
         if (R.Write_First) {
@@ -108,7 +108,7 @@ TEST_F(Request_Queue_E2E, ASecondRequestWaitsBehindTheFirstAndBothReachTheContro
         // Nothing more comes after them.
         ASSERT_TRUE(Wait_Command(Live, Count_Of(Live) + 4));
         EXPECT_EQ(Marked(R.Frames), R.Frames);
-        EXPECT_EQ(Request_Code, 0);
+        EXPECT_EQ(Request_State.Request_Code(), 0);
         if (R.Held) {
             EXPECT_TRUE(R.Held());
         }

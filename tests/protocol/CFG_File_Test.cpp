@@ -387,12 +387,14 @@ TEST_F(CFG_File_Test, TheAutomaticSaveIsDueOnlyForACarNumberTheControllerHolds) 
     Settings.CFG_File_Name = row.Name;
     Configuration.Car_Number = row.Car_Number;
     CFG_File_Named = row.Named;
-    Request_State.Car_Number_Read = row.Read_Now;
+    Request_State.Reset();
+    if (row.Read_Now) Request_State.Car_Number_Was_Read();
     for (int i = 0; i < CLB_Curve_Count; ++i) {
       const CLB_Curve& curve = CLB_Curve_Of(static_cast<CLB_Curve_Id>(i));
-      Request_State.Curves_Held[static_cast<size_t>(i)] = {curve.In, curve.Out, true};
+      Curve_Held held{curve.In, curve.Out, true};
+      if (i == 0 && !row.Curves_Held) ++held.Out[4];
+      Request_State.Curve_Read(static_cast<size_t>(i), held);
     }
-    if (!row.Curves_Held) ++Request_State.Curves_Held[0].Out[4];
     EXPECT_EQ(Protocol_Hooks.Car_File_Auto_Save_Due(), row.Due);
   }
 }

@@ -109,7 +109,7 @@ TEST_F(Frames_Test, Gas_Forcing_Bits_Follow_Buttons_And_Injector_Count)
     Send_Gas_Fors();
     EXPECT_EQ(Armed(), (Bytes{0x61, 0x23, 0x34, 0xF4, static_cast<uint8_t>(0x61 + 0x23 + 0x34 + 0xF4)}));
     EXPECT_EQ(Reply_Length, 3);
-    EXPECT_TRUE(New_Frame);
+    EXPECT_TRUE(Request_State.New_Frame());
 
     Configuration.GI_Num = 2;
     Send_Gas_Fors();
@@ -277,7 +277,7 @@ TEST_F(Frames_Test, Live_Read_Saves_The_Car_File_After_A_Frame_Changed_The_Contr
     int saves = 0;
     bool named = true;
     Protocol_Hooks.Car_File_Auto_Save_Due = [&] { return named; };
-    Protocol_Hooks.Save_Car_File = [&] { ++saves; New_Frame = false; };
+    Protocol_Hooks.Save_Car_File = [&] { ++saves; Request_State.Set_New_Frame(false); };
     Send_Read_Block_26();
     EXPECT_EQ(saves, 0);
     Send_Control_0_2();   // any frame started with Begin_Frame

@@ -65,11 +65,11 @@ protected:
     std::vector<Bytes> Serve(uint8_t request)
     {
         const size_t from = Logged_Size();
-        Request_Code = request;
+        Ask_Request(request);
         for (bool served = false, done = false; !done && written < from + 40;) {
             EXPECT_TRUE(Exchange());
             done = served && Sent_Frame[1] == 0x26;
-            served = served || (Request_Code == 0 && Sent_Frame[1] != 0x26);
+            served = served || (Request_State.Request_Code() == 0 && Sent_Frame[1] != 0x26);
         }
         Logged_Size();
         std::vector<Bytes> sent;
@@ -213,7 +213,14 @@ TEST_F(Param_Codecs_Test, Limits_Keep_Every_Coefficient_In_A_Byte_And_Always_End
 
 TEST_F(Param_Codecs_Test, Lists_Have_Their_Lengths_And_Merge_Marked_Letters_Without_Repeats)
 {
-    auto changed = [](uint8_t letter) { return [letter] { Request_Code = letter; Script_Write_Changed(); }; };
+    // The letter's request is current while its changed list is built, as when the sequencer serves it.
+    auto changed = [](uint8_t letter) {
+        return [letter] {
+            Ask_Request(letter);
+            Script_Write_Changed();
+            Drop_Requests();
+        };
+    };
     struct Row { int32_t Version; Bytes Marks; std::function<void()> Build; int Length; Bytes Codes; };
     for (const Row& row : std::vector<Row>{
              {206, {}, Prepare_CFG_Write, 153, {}}, {207, {}, Prepare_CFG_Write, 159, {}},

@@ -109,7 +109,7 @@ protected:
     {
         Script_Connect();
         for (int i = 0; i < 60 && !(Connected && Script_Flag_27 == 0 && Sent_Frame[1] == 0x26 &&
-                                    Request_Code == 0 && i > 10);
+                                    Request_State.Request_Code() == 0 && i > 10);
              ++i)
             ASSERT_TRUE(Exchange());
     }

@@ -162,10 +162,10 @@ TEST_F(Script_Test, Refused_Identification_Only_Polls_Live_Data)
     EXPECT_EQ(Commands(), (Bytes{0x21, 0x22, 0x26, 0x26, 0x26, 0x26}));
     EXPECT_FALSE(Connected);
     // The live-only script has no request point: a poll request is never served.
-    Request_Code = 3;
+    Ask_Request(3);
     Run_Exchanges(2);
     EXPECT_EQ(Commands(6), (Bytes{0x26, 0x26}));
-    EXPECT_EQ(Request_Code, 3);
+    EXPECT_EQ(Request_State.Request_Code(), 3);
 }
 
 TEST_F(Script_Test, Oversized_Table_Ends_The_Connect_By_Writing_The_Table)
@@ -208,14 +208,14 @@ TEST_F(Script_Test, Start_Requests_Wait_For_A_Read_And_Act_At_Once_Beside_The_Po
         Run_Exchanges(1);
     ASSERT_EQ(sent.back()[1], 0x23);
     EXPECT_EQ(sent.back()[3], 4);
-    EXPECT_EQ(Request_Code, 0);
+    EXPECT_EQ(Request_State.Request_Code(), 0);
     const Bytes Read = Commands(mark);
     for (uint8_t Block : {0x27, 0x28, 0x29})
         EXPECT_NE(std::find(Read.begin(), Read.end(), Block), Read.end()) << int(Block);
     Run_Exchanges(1);
     EXPECT_EQ(sent.back()[1], 0x26);
 
-    Request_Code = 24;
+    Ask_Request(24);
     Error_Control_Word = 1;
     Run_Exchanges(3);
     EXPECT_EQ(Commands(sent.size() - 3), (Bytes{0x26, 0x24, 0x26}));
@@ -225,15 +225,15 @@ TEST_F(Script_Test, Poll_Requests_Wait_For_The_Check_Point)
 {
     Connect();
     size_t mark = sent.size();
-    Request_Code = 30;   // service timer refresh
+    Ask_Request(30);   // service timer refresh
     Run_Exchanges(3);
     EXPECT_EQ(Commands(mark), (Bytes{0x26, 0x2E, 0x26}));
-    EXPECT_EQ(Request_Code, 0);
+    EXPECT_EQ(Request_State.Request_Code(), 0);
 
     // The write-car request: announce, car number, then the car number is read back.
     mark = sent.size();
     Configuration.Car_Number = "AB12";
-    Request_Code = 17;
+    Ask_Request(17);
     Run_Exchanges(3);
     EXPECT_EQ(Commands(mark), (Bytes{0x26, 0x25, 0x35}));
     EXPECT_EQ(sent[mark + 1][3], 11);
@@ -245,9 +245,9 @@ TEST_F(Script_Test, Request_Without_Entry_Is_Cleared_At_The_Check_Point)
 {
     Connect();
     size_t mark = sent.size();
-    Request_Code = 11;
+    Ask_Request(11);
     Run_Exchanges(1);
-    EXPECT_EQ(Request_Code, 0);
+    EXPECT_EQ(Request_State.Request_Code(), 0);
     Run_Exchanges(2);
     EXPECT_EQ(Commands(mark), (Bytes{0x26, 0x26, 0x26}));
     EXPECT_TRUE(messages.empty());
@@ -262,9 +262,9 @@ TEST_F(Script_Test, File_Requests_Run_Their_Action_And_The_Poll_Goes_On)
     Protocol_Hooks.Enable_Link_Buttons = [&](bool on) { enabled.push_back(on); };
     Connect();
     size_t mark = sent.size();
-    Request_Code = 9;
+    Ask_Request(9);
     Run_Exchanges(1);
-    Request_Code = 10;
+    Ask_Request(10);
     Run_Exchanges(1);
     EXPECT_EQ(loads, 1);
     EXPECT_EQ(saves, 1);
@@ -280,7 +280,7 @@ TEST_F(Script_Test, Transmit_All_Writes_Calibration_Then_Configuration)
     Script_Set_Condition(209, [] { return false; });   // table unchanged
     Connect();
     size_t mark = sent.size();
-    Request_Code = 2;
+    Ask_Request(2);
     Run_Exchanges(8);   // the poll's armed read first, then the request
     EXPECT_EQ(Commands(mark), (Bytes{0x26, 0x25, 0x30, 0x25, 0x31, 0x25, 0x2F, 0x26}));
     EXPECT_EQ(sent[mark + 1][3], 116);
@@ -292,7 +292,7 @@ TEST_F(Script_Test, Transmit_All_Writes_Calibration_Then_Configuration)
 
     Settings.Save_Load_Data = false;
     mark = sent.size();
-    Request_Code = 2;
+    Ask_Request(2);
     Run_Exchanges(4);
     EXPECT_EQ(Commands(mark), (Bytes{0x26, 0x25, 0x2F, 0x26}));
 }
@@ -305,7 +305,7 @@ TEST_F(Script_Test, Time_Outs_Step_Back_Over_Announce_And_Write)
     Script_Set_Condition(209, [] { return false; });
     Connect();
     size_t mark = sent.size();
-    Request_Code = 4;   // calibration first
+    Ask_Request(4);   // calibration first
     Run_Exchanges(2);   // the poll's armed read, then the announce: 0x30 is armed
     ASSERT_TRUE(Transmit());
     EXPECT_EQ(sent.back()[1], 0x30);
@@ -330,7 +330,7 @@ TEST_F(Script_Test, Loader_Entry_Polls_Eight_Times_Then_Hands_Over)
     Protocol_Hooks.Show_Loader_Window = [&] { ++shown; };
     Connect();
     size_t mark = sent.size();
-    Request_Code = 22;
+    Ask_Request(22);
     Run_Exchanges(10);
     Bytes expect{0x26, 0x23};
     for (int i = 0; i < 8; ++i) expect.push_back(0x26);
@@ -443,13 +443,13 @@ TEST_F(Script_Test, Each_Request_Sends_Its_Frames_Then_The_Poll_Goes_On)
     };
     for (const Case& c : cases) {
         size_t mark = sent.size();
-        Request_Code = c.code;
+        Ask_Request(c.code);
         Bytes expect{0x26};
         expect.insert(expect.end(), c.frames.begin(), c.frames.end());
         expect.push_back(0x26);
         Run_Exchanges(static_cast<int>(expect.size()));
         EXPECT_EQ(Commands(mark), expect) << "request " << int(c.code);
-        EXPECT_EQ(Request_Code, 0) << "request " << int(c.code);
+        EXPECT_EQ(Request_State.Request_Code(), 0) << "request " << int(c.code);
         EXPECT_TRUE(messages.empty()) << "request " << int(c.code);
         messages.clear();
         if (c.code == 29) {

@@ -271,9 +271,9 @@ TEST_P(Window_Stacking_Main_X, EveryQuestionAndNoticeShowsAboveAndFocusedOverThe
          },
          true,
          [] {
-             EXPECT_NE(Request_Code, 26) << "Return wrote the password";
+             EXPECT_NE(Request_State.Request_Code(), 26) << "Return wrote the password";
              Connected = false;
-             Request_Code = 0;
+             Drop_Requests();
          }},
         {"RPM sweep", Form_RPM, Tell, false, nullptr},
         {"test drive", Form_MV_Drive, [] { Form_MV_Drive->Button_Drive_Set->Click(); }, false, nullptr},

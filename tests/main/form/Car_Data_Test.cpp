@@ -116,7 +116,7 @@ TEST_F(Car_Data, TransmittWritesANewCarNumberAndStampsTheRecord)
         Configuration.Date_Save = "earlier";
         sys::Set_Now(At(7, 14, 5, 0));
         F()->Button_CFG_TransmittClick(nullptr);
-        EXPECT_EQ(Request_Code, R.Request);
+        EXPECT_EQ(Request_State.Request_Code(), R.Request);
         EXPECT_EQ(Configuration.Car_Number, R.Number);
         EXPECT_EQ(Configuration.Car_ID, R.Car_ID);
         EXPECT_EQ(Configuration.Date_Save, R.Date_Save);

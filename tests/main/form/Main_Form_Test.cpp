@@ -195,10 +195,10 @@ TEST_F(Main_Window, ConnectionStatesOnTheStatusRow)
 
     F->Label_ERR_CPU_Freq_MHz->Caption("16");
     F->Label_ERR_Quartz_Freq_Err->Visible(true);
-    Request_Code = 3;
+    Ask_Request(3);
     F->Set_Not_Connected();
     EXPECT_FALSE(Connected);
-    EXPECT_EQ(Request_Code, 0);
+    EXPECT_EQ(Request_State.Request_Code(), 0);
     EXPECT_EQ(F->Panel_ConnectStatus->Color(), 0x0000FF);
     EXPECT_EQ(F->Panel_ConnectStatus->Font().Color(), 0xFFFFFF);
     EXPECT_EQ(F->Panel_ConnectStatus->Caption(), Language_Text("Panel_ConnectStatus_Not_Connect"));
@@ -252,7 +252,7 @@ TEST_F(Main_Window, WatchdogReportsByTheLastCommandAndGivesItsGuardBack)
     EXPECT_EQ(Run_After(0x23), "Error_CFG_Transmitt");
     EXPECT_EQ(Run_After('A'), "Error_CFG_Transmitt");
     EXPECT_EQ(Run_After(0x29), "<none>");
-    EXPECT_EQ(Request_Code, 0);
+    EXPECT_EQ(Request_State.Request_Code(), 0);
 }
 
 TEST_F(Main_Window, LinkQualityFallsFromAFullReplyTowardsTheWatchdog)

@@ -202,7 +202,7 @@ TEST_F(MiniCFG_Window, ActivationLocksAndTheIdleRunCloseTheWindow)
     EXPECT_EQ(Configuration.RPM_Source, 1500000u);
     EXPECT_FALSE(MiniCFG_Open || Mini->Visible() || In_Compact(F()->Button_CFG_RPM_IdleRun));
     Connected = false;
-    Request_Code = 0;
+    Drop_Requests();
 
     // Back to the main window, a ticked box closes the window (an unticked one keeps it: the
     // table view's case).
