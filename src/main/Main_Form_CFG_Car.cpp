@@ -22,6 +22,7 @@
 #include "windows/Form_Build.h"
 #include "windows/MSG.h"
 #include "protocol/Request_Codes.h"
+#include "protocol/Controller_Link.h"
 
 namespace {
 
@@ -135,10 +136,10 @@ void Main_Form_Configuration::Car_Bind()
     Button_CFG_User_New->OnClick = [this](TObject*) { Button_CFG_User_NewClick(); };
     Button_CFG_User_Find_Again->Enabled(Button_CFG_User_Find->Down());
 
-    Script_Set_Action(Action_Receiv_Car_Num, [this] { Receiv_Car_Num(); });
+    Current_Link().Script_Set_Action(Action_Receiv_Car_Num, [this] { Receiv_Car_Num(); });
     Part_Hooks.Add(
-        "Script action 30", [] { Script_Set_Action(Action_Receiv_Car_Num, nullptr); },
-        [] { return static_cast<bool>(Script_Action_Slot(Action_Receiv_Car_Num)); });
+        "Script action 30", [] { Current_Link().Script_Set_Action(Action_Receiv_Car_Num, nullptr); },
+        [] { return static_cast<bool>(Current_Link().Script_Action_Slot(Action_Receiv_Car_Num)); });
 }
 
 // ---------------------------------------------------------------- the car number
@@ -202,14 +203,14 @@ void Main_Form_Configuration::Receiv_Car_Num()
     Configuration_Class& C = Configuration;
     C.Car_Number.clear();
     // From now on a car file may take this controller's values: the one its number names.
-    Request_State.Car_Number_Was_Read();
-    const uint8_t First = RX_Frame[Car_Number_First_Byte];
+    Current_Link().Request_State.Car_Number_Was_Read();
+    const uint8_t First = Current_Link().RX_Frame[Car_Number_First_Byte];
     if (First == Car_Number_End_0 || First == Car_Number_End_255) {
         Settings.CFG_File_Name.clear();
         return;
     }
     for (std::size_t I = 0; I < Car_Number_Length; ++I) {
-        const uint8_t Byte = RX_Frame[Car_Number_First_Byte + I];
+        const uint8_t Byte = Current_Link().RX_Frame[Car_Number_First_Byte + I];
         if (Byte == Car_Number_End_0 || Byte == Car_Number_End_255)
             break;
         C.Car_Number += static_cast<char>(Byte);
@@ -217,7 +218,7 @@ void Main_Form_Configuration::Receiv_Car_Num()
     if (!CFG_File_Name_Valid(C.Car_Number + CFG_Extension)) {
         // The number stays the controller's, but it names no file here.
         Settings.CFG_File_Name.clear();
-        const int Connection = static_cast<int>(Script_Connect_Count);
+        const int Connection = static_cast<int>(Current_Link().Script_Connect_Count);
         if (Car_Num_Reported_In != Connection) {
             Car_Num_Reported_In = Connection;
             Show_Message(Message_Type::Text, std::string(Car_Num_Not_File_Text) + " \"" + C.Car_Number + "\"", clRed);
@@ -236,11 +237,11 @@ void Main_Form_Configuration::CFG_Transmit_Car_Number()
         return;
     // A number asked again before the first went replaces it; the controller still holds
     // the one before both.
-    if (!Request_Waiting(Request_Write_Car))
+    if (!Current_Link().Request_Waiting(Request_Write_Car))
         Car_Number_Before_Write = Configuration.Car_Number;
     Configuration.Car_Number = Number;
     Car_File_Status_Show();
-    Ask_Request(Request_Write_Car);
+    Current_Link().Ask_Request(Request_Write_Car);
 }
 
 void Main_Form_Configuration::Write_Refused_Report(uint8_t Request)
@@ -248,7 +249,7 @@ void Main_Form_Configuration::Write_Refused_Report(uint8_t Request)
     // The one refusal: a temperature letter cannot be encoded without the table.
     Show_Message(Message_Type::Text, Language_Text("Error_Data_Transmitt") + "\n" + Temperature_Table_Trouble(),
                  clRed);
-    Request_State.Page_Changed();
+    Current_Link().Request_State.Page_Changed();
     if (Request == Request_Write_Car && Configuration.Car_Number != Car_Number_Before_Write) {
         Configuration.Car_Number = Car_Number_Before_Write;
         Car_File_Status_Show();

@@ -19,6 +19,7 @@
 #include "protocol/Live_Data.h"
 #include "protocol/Script.h"
 #include "protocol/Request_Codes.h"
+#include "protocol/Controller_Link.h"
 
 namespace {
 
@@ -310,7 +311,7 @@ void Main_Form_Calibration::Button_CLB_ReceivClick(TObject* Sender)
 {
     CFG_Loaded_For_Write = false;
     if (Connected)
-        Ask_Request(Settings.Save_Load_Data ? Request_Read_All : Request_Read_Calibration);
+        Current_Link().Ask_Request(Settings.Save_Load_Data ? Request_Read_All : Request_Read_Calibration);
     if (Form_KardunGAS)
         Form_KardunGAS->Read_Guard_Refresh();
 }

@@ -18,6 +18,7 @@
 #include "protocol/Protocol_Hooks.h"
 #include "protocol/Script.h"
 #include "protocol/Write_Lists.h"
+#include "protocol/Controller_Link.h"
 #include "windows/RPM_Window.h"
 
 namespace {
@@ -101,12 +102,12 @@ void TForm_KardunGAS::Sweep_Restore_Before_Close()
     Timer_Sending->Enabled(false);
     // The letter without the sweep mark, alone, answered within one reply time-out.
     Form_RPM->Button_RPM_StartStop->Down(false);
-    Set_CFG_Parameter(Letter_RPM_Sensitiv);
-    Link_Timer_Sending.Enabled(false);
-    Frame_Pending = false;
-    std::memcpy(Sent_Frame, TX_Frame, Frame_Length);
+    Current_Link().Set_CFG_Parameter(Letter_RPM_Sensitiv);
+    Current_Link().Link_Timer_Sending.Enabled(false);
+    Current_Link().Frame_Pending = false;
+    std::memcpy(Current_Link().Sent_Frame, Current_Link().TX_Frame, Current_Link().Frame_Length);
     ComPort->PurgeBuffers(true, true);
-    if (ComPort->Write(Sent_Frame, Frame_Length) != Frame_Length)
+    if (ComPort->Write(Current_Link().Sent_Frame, Current_Link().Frame_Length) != Current_Link().Frame_Length)
         return;
     const auto Deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(Reply_Timeout_Ms);
     uint8_t Reply[3] = {};
@@ -130,7 +131,7 @@ void TForm_KardunGAS::Bind_Sweep()
         if (RPM_Sweep_On)
             Form_RPM->Step_RPM_Diagnostics();
     };
-    Link_Hooks.Bind("Protocol_Hooks.Auto_Save_Held", Protocol_Hooks.Auto_Save_Held,
+    Link_Hooks.Bind("Protocol_Hooks.Auto_Save_Held", Current_Link().Protocol_Hooks.Auto_Save_Held,
                     [this] { return Car_File_Save_Held(); });
     Link_Hooks.Bind("RPM_Window_Hooks.Parameter_Changed", RPM_Window_Hooks.Parameter_Changed,
                     [this](uint8_t Code) { MiniCFG_Parameter_Changed(Code); });

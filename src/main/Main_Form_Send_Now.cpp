@@ -6,6 +6,7 @@
 #include "protocol/Request_State.h"
 #include "protocol/Script.h"
 #include "protocol/Write_Lists.h"
+#include "protocol/Controller_Link.h"
 #include "windows/RPM_Window.h"
 
 namespace {
@@ -23,7 +24,7 @@ void TForm_KardunGAS::Timer_Transmit_NowTimer(TObject* Sender)
         return;
     // The sequencer serves the letter's code with the changed list, which takes every
     // marked letter; all of them stay disabled while they are on their way.
-    Ask_Request(Transmit_Now_Code);
+    Current_Link().Ask_Request(Transmit_Now_Code);
     Enable_CFG_Param_Control(Transmit_Now_Code, false);
     Enable_CFG_Param_Marked(false);
     // Handed on: the next change starts a new burst.
@@ -39,7 +40,7 @@ void TForm_KardunGAS::Send_Now_Ahead()
     // Asked now, the table is served right behind its letters.
     if (RPM_Tab_Send_Pending) {
         RPM_Tab_Send_Pending = false;
-        Ask_Request(RPM_Tab_Code);
+        Current_Link().Ask_Request(RPM_Tab_Code);
     }
 }
 
@@ -52,7 +53,7 @@ bool TForm_KardunGAS::Car_File_Save_Held() const
 {
     // Saved now, the file would hold a value the controller may never get: a lost link
     // drops the change, and the next connection reads the controller's own over the page.
-    return RPM_Sweep_On || Send_Now_Pending() || Request_State.Write_In_Progress();
+    return RPM_Sweep_On || Send_Now_Pending() || Current_Link().Request_State.Write_In_Progress();
 }
 
 void TForm_KardunGAS::Timer_Transmit_SaveTimer(TObject* Sender)
@@ -62,10 +63,10 @@ void TForm_KardunGAS::Timer_Transmit_SaveTimer(TObject* Sender)
     if (RPM_Tab_Send_Pending && !Connected)
         RPM_Tab_Send_Pending = false;   // the link went: nothing more of this burst goes
     if (RPM_Tab_Send_Pending) {
-        if (Request_State.Request_Code() != 0)
+        if (Current_Link().Request_State.Request_Code() != 0)
             return;   // the letters are not on their way yet: the timer comes again
         RPM_Tab_Send_Pending = false;
-        Ask_Request(RPM_Tab_Code);
+        Current_Link().Ask_Request(RPM_Tab_Code);
     }
     Timer_Transmit_Save->Enabled(false);
     Enable_CFG_Param_All(true);

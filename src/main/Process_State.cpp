@@ -21,6 +21,7 @@
 #include "platform/ui/Text.h"
 #include "protocol/CFG_File.h"
 #include "protocol/CLB_Codec.h"
+#include "protocol/Controller_Link.h"
 #include "protocol/Frames.h"
 #include "protocol/Ident.h"
 #include "protocol/Live_Data.h"
@@ -64,9 +65,7 @@ void Reset_All_State()
     // Serial port.
     Reset_ComPort_State();
     // Protocol.
-    Frames_Reset();
-    Script_Reset();
-    Protocol_Hooks_Reset();
+    Current_Link().Reset();
     Ident_Reset();
     Live_Data_Reset();
     Live_Data_Hooks_Reset();

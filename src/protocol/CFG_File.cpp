@@ -27,6 +27,7 @@
 #include "protocol/Live_Data.h"
 #include "protocol/Protocol_Hooks.h"
 #include "protocol/Request_Codes.h"
+#include "protocol/Controller_Link.h"
 
 bool CFG_File_Named = false;
 uint8_t Car_File_State = 0;
@@ -46,7 +47,7 @@ constexpr char Comment_LF = 26;
 const CFG_Comment L = CFG_Comment::Language;
 
 void Show_Text(uint8_t type, const std::string& text) {
-  Call_Hook(Protocol_Hooks.Show_Message, type, text, clRed);
+  Call_Hook(Current_Link().Protocol_Hooks.Show_Message, type, text, clRed);
 }
 
 // ---- the configuration keys ----
@@ -268,7 +269,7 @@ std::string Car_File_Name() {
 }  // namespace
 
 bool CFG_Auto_Save_Due() {
-  return Request_State.Car_Number_Read() && !Request_State.Page_Unsent() && CLB_Page_Held() && CFG_File_Named &&
+  return Current_Link().Request_State.Car_Number_Read() && !Current_Link().Request_State.Page_Unsent() && CLB_Page_Held() && CFG_File_Named &&
          !Car_File_Name().empty();
 }
 
@@ -462,7 +463,7 @@ bool Save_File(const std::string& name, bool car_keys_from_page) {
     else
       Key_File_Delete(Car_Keys[i].Key);
   }
-  if (CFG_File_Named) Request_State.Set_New_Frame(false);
+  if (CFG_File_Named) Current_Link().Request_State.Set_New_Frame(false);
 
   const bool written = Key_File_Save(path);   // a failed write is reported by the engine
   Language_Release();
@@ -506,7 +507,7 @@ std::vector<std::pair<std::string, std::string>> Page_Controller_Values() {
 bool Load_CFG_File() {
   // A page that was the controller's stays so when the file brings nothing else (the car's
   // own file, saved from it): the car file then goes on taking the changes sent at once.
-  const bool page_was_controllers = !Request_State.Page_Unsent();
+  const bool page_was_controllers = !Current_Link().Request_State.Page_Unsent();
   const auto controller_values = page_was_controllers ? Page_Controller_Values() : decltype(Page_Controller_Values()){};
   if (!Key_File_Load(Load_Path)) return false;
   CFG_Loaded_For_Write = true;
@@ -536,7 +537,7 @@ bool Load_CFG_File() {
   Car_File_State = 0;
   // The page shows the file now, which the controller has not taken unless it holds the same.
   if (groups.Configuration && !(page_was_controllers && Page_Controller_Values() == controller_values))
-    Request_State.Page_Changed();
+    Current_Link().Request_State.Page_Changed();
   return true;
 }
 
@@ -583,10 +584,10 @@ void CFG_Data_Init() {
   Injector_List_Init();
   English_Text_GD_Register();
   CLB_Codec_Init();
-  Protocol_Hooks.Save_CFG_File = [] { Save_CFG_File(); };
-  Protocol_Hooks.Save_Car_File = [] { Save_Car_File(); };
-  Protocol_Hooks.Load_CFG_File = [] { Load_CFG_File(); };
-  Protocol_Hooks.Car_File_Auto_Save_Due = CFG_Auto_Save_Due;
+  Current_Link().Protocol_Hooks.Save_CFG_File = [] { Save_CFG_File(); };
+  Current_Link().Protocol_Hooks.Save_Car_File = [] { Save_Car_File(); };
+  Current_Link().Protocol_Hooks.Load_CFG_File = [] { Load_CFG_File(); };
+  Current_Link().Protocol_Hooks.Car_File_Auto_Save_Due = CFG_Auto_Save_Due;
 }
 
 void CFG_File_Commit(uint8_t request, const CFG_File_Choice& file) {

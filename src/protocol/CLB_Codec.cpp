@@ -14,6 +14,7 @@
 #include "protocol/Protocol_Hooks.h"
 #include "protocol/Request_State.h"
 #include "protocol/Script.h"
+#include "protocol/Controller_Link.h"
 
 CLB_Codec_Hooks_Class CLB_Codec_Hooks;
 
@@ -52,13 +53,13 @@ double Slope_Scale(Curve_Form form) {
 }
 
 void Put_Word(std::size_t at, uint32_t word) {
-  TX_Frame[at] = static_cast<uint8_t>((word >> 8) & 0xFF);
-  TX_Frame[at + 1] = static_cast<uint8_t>(word & 0xFF);
+  Current_Link().TX_Frame[at] = static_cast<uint8_t>((word >> 8) & 0xFF);
+  Current_Link().TX_Frame[at + 1] = static_cast<uint8_t>(word & 0xFF);
 }
 
 void Put_Pair(std::size_t at, Byte_Pair pair) {
-  TX_Frame[at] = pair.High;
-  TX_Frame[at + 1] = pair.Low;
+  Current_Link().TX_Frame[at] = pair.High;
+  Current_Link().TX_Frame[at + 1] = pair.Low;
 }
 
 void Encode(const Curve_Wire& wire) {
@@ -84,8 +85,8 @@ void Encode(const Curve_Wire& wire) {
 }
 
 // Word of the reply at a receive-buffer position, low byte first: (high, low).
-int32_t High_At(std::size_t at) { return RX_Frame[at + 1]; }
-int32_t Low_At(std::size_t at) { return RX_Frame[at]; }
+int32_t High_At(std::size_t at) { return Current_Link().RX_Frame[at + 1]; }
+int32_t Low_At(std::size_t at) { return Current_Link().RX_Frame[at]; }
 
 void Decode(const Curve_Wire& wire, std::size_t from) {
   CLB_Curve& curve = CLB_Curve_Of(wire.Id);
@@ -114,15 +115,15 @@ void Decode(const Curve_Wire& wire, std::size_t from) {
 // Data bytes the reply really holds: the block length of the identification, and never
 // more than the reply that was read.
 std::size_t Data_Length(uint8_t block_length) {
-  const std::size_t read = Reply_Length >= 3 ? Reply_Length - 3u : 0;
+  const std::size_t read = Current_Link().Reply_Length >= 3 ? Current_Link().Reply_Length - 3u : 0;
   return std::min<std::size_t>(block_length, read);
 }
 
 void Report_Short_Reply() {
-  if (Error_Shown && Error_Shown_In == Script_Connect_Count) return;
+  if (Error_Shown && Error_Shown_In == Current_Link().Script_Connect_Count) return;
   Error_Shown = true;
-  Error_Shown_In = Script_Connect_Count;
-  Call_Hook(Protocol_Hooks.Show_Message, Message_Type::Language_Key, "Error_CLB_Receiv", clRed);
+  Error_Shown_In = Current_Link().Script_Connect_Count;
+  Call_Hook(Current_Link().Protocol_Hooks.Show_Message, Message_Type::Language_Key, "Error_CLB_Receiv", clRed);
 }
 
 // The curve of a wire slot as it stands now.
@@ -146,7 +147,7 @@ void Decode_Block(int first, int count, uint8_t block_length) {
     }
     const Curve_Wire& wire = Wire_Of_Code[first + j];
     Decode(wire, Data_Start + static_cast<std::size_t>(j * Curve_Bytes));
-    Request_State.Curve_Read(Slot_Of(wire), Held_Of(wire));
+    Current_Link().Request_State.Curve_Read(Slot_Of(wire), Held_Of(wire));
   }
   if (short_reply) Report_Short_Reply();
 }
@@ -197,16 +198,16 @@ void Calc_CLB_K_TPS_VAC() {
 
 void Encode_CLB_Sub_Block(uint8_t code) {
   if (code < Code_Gas || code > Code_VAC) return;
-  Begin_Frame(code);
+  Current_Link().Begin_Frame(code);
   const Curve_Wire& wire = Wire_Of_Code[code - Code_Gas];
   Encode(wire);
-  Request_State.Curve_Encoded(Slot_Of(wire), Held_Of(wire));
+  Current_Link().Request_State.Curve_Encoded(Slot_Of(wire), Held_Of(wire));
 }
 
 bool CLB_Page_Held() {
   const int count = Has_VAC() ? CLB_Curve_Count : CLB_Curve_Count - 1;
   for (int i = 0; i < count; ++i) {
-    const Curve_Held& held = Request_State.Held_Curve(static_cast<std::size_t>(i));
+    const Curve_Held& held = Current_Link().Request_State.Held_Curve(static_cast<std::size_t>(i));
     const Curve_Held shown = Held_Of(Wire_Of_Code[i]);
     if (!held.Known || held.In != shown.In || held.Out != shown.Out) return false;
   }
@@ -214,21 +215,21 @@ bool CLB_Page_Held() {
 }
 
 void Receiv_CLB_Gas_RPM() {
-  Decode_Block(0, 2, Len_Calibration_1);
+  Decode_Block(0, 2, Current_Link().Len_Calibration_1);
 }
 
 void Receiv_CLB_TPS_VAC() {
-  Decode_Block(2, Has_VAC() ? 4 : 3, Len_Calibration_2);
+  Decode_Block(2, Has_VAC() ? 4 : 3, Current_Link().Len_Calibration_2);
   Call_Hook(CLB_Codec_Hooks.Draw_Calibration);
 }
 
 void CLB_Codec_Init() {
   for (uint8_t code = Code_Gas; code <= Code_VAC; ++code)
-    Set_CFG_Encoder(code, [code] { Encode_CLB_Sub_Block(code); });
-  Script_Set_Action(Action_Receiv_CLB_1, Receiv_CLB_Gas_RPM);
-  Script_Set_Action(Action_Receiv_CLB_2, Receiv_CLB_TPS_VAC);
-  Protocol_Hooks.Calc_CLB_K_Gas_RPM = Calc_CLB_K_Gas_RPM;
-  Protocol_Hooks.Calc_CLB_K_TPS_VAC = Calc_CLB_K_TPS_VAC;
+    Current_Link().Set_CFG_Encoder(code, [code] { Encode_CLB_Sub_Block(code); });
+  Current_Link().Script_Set_Action(Action_Receiv_CLB_1, Receiv_CLB_Gas_RPM);
+  Current_Link().Script_Set_Action(Action_Receiv_CLB_2, Receiv_CLB_TPS_VAC);
+  Current_Link().Protocol_Hooks.Calc_CLB_K_Gas_RPM = Calc_CLB_K_Gas_RPM;
+  Current_Link().Protocol_Hooks.Calc_CLB_K_TPS_VAC = Calc_CLB_K_TPS_VAC;
 }
 
 void CLB_Codec_Reset() {

@@ -8,7 +8,18 @@
 // User-interface thread only, like everything the dialogue touches.
 #pragma once
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
+#include <initializer_list>
+#include <span>
+#include <vector>
+
+#include "data/Password_List.h"
+#include "protocol/Frames.h"
+#include "protocol/Protocol_Hooks.h"
+#include "protocol/Request_State.h"
+#include "protocol/Script.h"
 
 class Controller_Link {
 public:
@@ -28,6 +39,235 @@ public:
     // ==== frames, script, requests, link timers, car file, codecs, write lists ====
     // (Frames.cpp, Script.cpp, Request_State.cpp, Protocol_Hooks.cpp, CFG_File.cpp,
     //  Param_Codecs.cpp, CLB_Codec.cpp, Write_Lists.cpp)
+
+    // ---- frames (Frames.cpp) ----
+    // A builder never writes to the port: it fills TX_Frame and arms the send timer, whose
+    // tick writes the frame Reply_Delay ms later. A reply is checked against Sent_Frame
+    // (the copy of what was written), never against TX_Frame, which may already hold the
+    // next frame.
+    uint8_t TX_Frame[Frame_Buffer_Size] = {};    // send buffer being built
+    uint8_t Sent_Frame[Frame_Buffer_Size] = {};  // copy of the frame last written
+    uint8_t RX_Frame[Frame_Buffer_Size] = {};    // receive buffer
+    uint8_t Frame_Length = 5;                    // length of the frame in TX_Frame
+    // Expected reply length, mode, command and sum included (3..258). Wider than a byte, as
+    // a reply may be 255 data bytes + 3.
+    uint16_t Reply_Length = 3;
+    uint8_t Write_Frame_Length = 0;              // length of the next announced write
+    bool Frame_Pending = false;                  // a frame is armed and not yet written
+    uint8_t Len_Current_Data = 0;                // data lengths of the read blocks
+    uint8_t Len_Configuration = 0;               //   0x26, 0x27, 0x28 and 0x29, from the
+    uint8_t Len_Calibration_1 = 0;               //   identification
+    uint8_t Len_Calibration_2 = 0;
+
+    // RPM-dependence table as it travels: the byte image, the transfer position, the image
+    // length and the table size the transfer uses. The table editor fills and reads them.
+    uint8_t RPM_Tab_Image[RPM_Tab_Image_Size] = {};
+    uint16_t RPM_Tab_Position = 0;
+    uint16_t RPM_Tab_Image_Length = 0;
+    uint8_t RPM_Tab_Cols = 13;
+    uint8_t RPM_Tab_Rows = 24;
+
+    // Connect probes sent since the port search last switched ports (the search resets it).
+    uint8_t Probe_Count = 0;
+
+    // The password block the next password write sends (action 80): built and kept by the
+    // password window when the technician confirms; all $FF at start.
+    Password_Block Password_Write_Block{};
+
+    // ---- frame primitives ----
+    // Sums the frame in TX_Frame, arms it and the send timer (Reply_Delay); a reply length
+    // no frame can have arms nothing and leaves the time-out path to the send timer.
+    void Send_Frame();
+    void Begin_Frame(uint8_t command);
+    void Send_Read_Frame(uint8_t command);
+
+    // True when the `received` bytes in RX_Frame are the reply armed for Sent_Frame: exactly
+    // Reply_Length bytes, mode and command as sent, and a correct sum.
+    bool Reply_Valid(std::size_t received) const;
+
+    // ---- builders (script action numbers in brackets) ----
+    void Send_Connect();                 // [21] probe 61 21 21 21
+    void Send_Ident_Request();           // [22]
+    void Send_Read_Block_26();           // [25] live data; then the car file's save when due
+    void Send_Read_Block_27();           // [31] configuration; marks New_Frame (Request_State)
+    void Send_Read_Block_28();           // [33] calibration 1
+    void Send_Read_Block_29();           // [35] calibration 2
+    void Send_RPM_Tab_Size_Request();    // [70]
+    void Send_RPM_Tab_Chunk_Request();   // [72]
+    void Send_Password_Request();        // [81]
+    void Send_Car_Num_Request();         // [29]
+    void Send_Service_Timer_Request();   // [88]
+    void Send_Gas_Fors();                // [58]
+    void Send_Work_Mode();               // [57]
+    void Send_Control_0_1();             // [59]
+    void Send_Control_0_2();             // [60]
+    void Send_Error_Control();           // [65]
+    void Send_Write_Announce();          // [48]
+    void Prepare_CFG_Write();            // [44]
+    void Prepare_CLB_Write_1();          // [45]
+    void Prepare_CLB_Write_2();          // [46]
+    void Set_Write_Length_RPM_Chunk();   // [68]
+    void Set_Write_Length_Password();    // [79]
+    void Set_Write_Length_Car_Num();     // [43]
+    void Send_CFG_List();                // [50]
+    void Send_CLB_Block_1();             // [51]
+    void Send_CLB_Block_2();             // [52]
+    void Send_RPM_Tab_Size();            // [69]
+    void Send_RPM_Tab_Chunk();           // [71]
+    void Send_Password();                // [80]
+    void Send_Car_Num();                 // [49]
+    void Send_Service_Time();            // [87]
+
+    // ---- table transfer steps ----
+    void RPM_Tab_Transfer_Start();       // [92] image length from the size, position 0
+    void RPM_Tab_Frame_To_Image();       // [74] reply data appended to the image
+    bool RPM_Tab_Transfer_Done() const;  // condition 208
+
+    // ---- the script sequencer (Script.cpp) ----
+    // A script is a list of up to 100 integer cells: actions (build and arm one request, or
+    // decode the reply that just came, or a bookkeeping step), conditions with a skip
+    // distance, and control operations (jump, loop, wait, chain to another script).
+    // Script_Run runs cells until one of them arms a frame and returns; it is called again
+    // for every valid reply and by the time-outs that step a script back. User actions
+    // never talk to the port: they ask for a request (Ask_Request), which the sequencer
+    // serves at fixed points.
+    int32_t Script[Script_Cells + 1] = {};   // cells 1..100 (cell 0 unused)
+    int32_t Script_PC = 0;                    // program counter; fill index while building
+    bool Script_Pause = false;                // the interpreter returns after this cell
+    bool Script_Error_Shown = false;          // "Error In Script" was reported in this run
+    uint8_t Script_Flag_27 = 0;               // set while the connect script reads the blocks
+    uint8_t Sweep_Flag = 0;                   // RPM sensitivity sweep state
+    // Dialogues started by Script_Connect (each connection and each restart counts one):
+    // what is reported once per connection compares it.
+    uint32_t Script_Connect_Count = 0;
+
+    // What the technician asked and what the dialogue does now (its rules in the class).
+    Request_State_Class Request_State;
+
+    // A write that losing the link now would cut off: a write script runs, or a request that
+    // starts one waits for its check point (current or behind it).
+    bool Script_Write_In_Progress() const;
+    // The kind of the script loaded last (Request_State.Running_Kind()).
+    Script_Kind Script_Running_Kind() const;
+
+    // ---- user requests ----
+    // Asks for a user request through Request_State (see Request_State_Class::Ask): the one
+    // way the pages, the service windows and the loader ask for one. A Save or Load carries
+    // its file. The current request is served at the sequencer's next step when it is one of
+    // the next step's (1, 6, 7, 8, 24) and no read, write, loader entry or connect script
+    // runs; otherwise at the main poll's check point, once the request before has handed
+    // back to the main poll. A request that reads the pages back (Request_Reads_Back) or a
+    // Load, which fills them from a file, first has the send-now change not yet asked for
+    // asked ahead of it (Protocol_Hooks.Send_Now_Ahead). False (nothing asked) for code 0
+    // and a full queue.
+    bool Ask_Request(uint8_t code, Request_Target target = Request_Target::Sequencer);
+    bool Ask_Request(uint8_t code, const CFG_File_Choice& file);
+    // Whether a request is still waiting: current or behind it.
+    bool Request_Waiting(uint8_t code, Request_Target target = Request_Target::Sequencer) const;
+    // Takes every waiting sequencer request away, the current first, then the others in the
+    // order asked; none is current afterwards. The link's drop calls it, and says what each
+    // dropped request was to do.
+    std::vector<Request_Entry> Drop_Requests();
+
+    // ---- the action and condition tables ----
+    // Plugs a handler into an action slot (20..199) or a condition slot (200..254); an empty
+    // function empties the slot. Codes outside the tables, and codes the sequencer keeps for
+    // itself, are refused (false). A valid action code whose handler is not plugged in does
+    // nothing; a condition without a handler does not hold.
+    bool Script_Set_Action(int code, Script_Action_Handler handler);
+    bool Script_Set_Condition(int code, Script_Condition_Handler handler);
+    // The handler in an action or condition slot (an empty function for an empty slot or a
+    // code outside the tables).
+    const Script_Action_Handler& Script_Action_Slot(int code) const;
+    const Script_Condition_Handler& Script_Condition_Slot(int code) const;
+    // Whether a code is a valid action or condition code at all.
+    bool Script_Action_Valid(int code) const;
+    bool Script_Condition_Valid(int code) const;
+
+    // ---- parameter codecs: letters 'A'..'t' and calibration sub-blocks 0x81..0x86 ----
+    // Encoders arm the code's frame; decoders read the pair at the reply cursor.
+    bool Set_CFG_Encoder(uint8_t code, CFG_Codec_Handler encoder);
+    bool Set_CFG_Decoder(uint8_t letter, CFG_Codec_Handler decoder);
+    void Set_CFG_Parameter(uint8_t code);   // runs the encoder of a code; others do nothing
+    void Get_CFG_Parameter(uint8_t letter); // runs the decoder of a letter; others do nothing
+
+    // ---- the interpreter ----
+    void Script_Add(int32_t value);
+    // Writes a script from cell 1 (a builder's program), leaves Script_PC at 1, and records
+    // what the script is (a request waits for the main poll rather than cut a read or write).
+    void Script_Load(std::span<const int32_t> cells, Script_Kind kind);
+    // A nested call (from an event loop that a modal box runs inside a step) is ignored.
+    void Script_Run();
+    void Script_Chain();
+    void Script_Action();
+    void Script_Condition();
+    void Serve_Request();
+    void Script_Error();
+    // Lowers Script_PC by `steps` (a reply time-out's step back); never below cell 0.
+    void Script_Step_Back(int steps);
+
+    // ---- scripts ----
+    void Script_Connect();               // writes the connect script and runs it
+    void Script_Main_Poll();             // chain 0
+    void Script_Read_Car();              // 1
+    void Script_Read_All();              // 2
+    void Script_Write_Car();             // 4
+    void Script_Write_All();             // 5
+    void Script_Write_CLB_First();       // 6
+    void Script_Write_RPM_Tab();         // 7
+    void Script_Work_Mode();             // 8
+    void Script_Gas_Fors();              // 9
+    void Script_Control_0_1();           // 10
+    void Script_Control_0_2();           // 11
+    void Script_Write_Changed();         // 12
+    void Script_Sweep_Step();            // 13
+    void Script_Live_Only();             // 19
+    void Script_Loader_Entry();
+    void Script_Write_Service_Time();
+    void Script_Read_Service_Timer();
+    void Script_Clear_Errors();
+
+    // ---- link timers and hooks (Protocol_Hooks.cpp) ----
+    // The main window's three dialogue timers as the protocol switches them; the main
+    // window binds them at creation. Reset() unbinds them (their state cleared).
+    Link_Timer Link_Timer_Sending;   // Timer_Sending: frame pacing and reply time-out
+    Link_Timer Link_Timer_Connect;   // Timer_Connect: the connection watchdog
+    Link_Timer Link_Timer_Wait;      // Timer_Wait: the script's wait operation
+    // What the frame builders and the sequencer reach outside the protocol; Reset() clears
+    // every hook.
+    Protocol_Hooks_Class Protocol_Hooks;
+
+private:
+    // Frames.cpp
+    uint16_t Image_Remaining() const;   // bytes of the table image not yet transferred
+    void Send_Count_Request(uint8_t command, uint8_t count);
+    void Send_Data_Frame(uint8_t command, uint8_t first, uint8_t second);
+    void Send_List_Frame(uint8_t command);
+
+    // Script.cpp: the tables and the interpreter's own steps.
+    static constexpr int First_Action = 20;
+    static constexpr int Last_Action = 199;
+    static constexpr int First_Condition = 200;
+    static constexpr int Last_Condition = 254;
+    std::array<Script_Action_Handler, Last_Action + 1> Actions;
+    std::array<bool, Last_Action + 1> Action_Valid{};
+    std::array<bool, Last_Action + 1> Action_Own{};
+    std::array<Script_Condition_Handler, Last_Condition + 1> Conditions;
+    std::array<bool, Last_Condition + 1> Condition_Valid{};
+    std::array<bool, Last_Condition + 1> Condition_Own{};
+    std::array<CFG_Codec_Handler, 256> Encoders;
+    std::array<CFG_Codec_Handler, 256> Decoders;
+    bool Running = false;   // Script_Run is under way (a nested call is ignored)
+
+    int32_t Cell(int32_t index) const;
+    void Report_Script_Error(int32_t pc, int32_t value);
+    void Own_Action(int code, Script_Action_Handler handler);
+    void Own_Condition(int code, Script_Condition_Handler handler);
+    void Load_Script(Script_Kind kind, std::initializer_list<int32_t> cells);
+    void Set_Up_Tables();
+    void Run_Control(int32_t op);
+    void Dispatch(int32_t v);
+    bool Serve_Start_Request();
 
     // ==== end of the frames', script's, requests' and car file's part ====
 };

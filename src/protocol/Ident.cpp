@@ -11,6 +11,7 @@
 #include "data/Text_Util.h"
 #include "language/Language.h"
 #include "protocol/Frames.h"
+#include "protocol/Controller_Link.h"
 
 int32_t Program_Version_Code = 0;
 Ident_Hooks_Class Ident_Hooks;
@@ -90,12 +91,12 @@ bool Decode_Ident_Reply(const uint8_t* rx, std::size_t reply_length, Ident_Block
 }
 
 void Receiv_Ident_Data() {
-  Ident_Block_Lengths lengths{Len_Current_Data, Len_Configuration, Len_Calibration_1, Len_Calibration_2};
-  if (!Decode_Ident_Reply(RX_Frame, std::min<std::size_t>(Reply_Length, Frame_Buffer_Size), lengths)) return;
-  Len_Current_Data = lengths.Current_Data;
-  Len_Configuration = lengths.Configuration;
-  Len_Calibration_1 = lengths.Calibration_1;
-  Len_Calibration_2 = lengths.Calibration_2;
+  Ident_Block_Lengths lengths{Current_Link().Len_Current_Data, Current_Link().Len_Configuration, Current_Link().Len_Calibration_1, Current_Link().Len_Calibration_2};
+  if (!Decode_Ident_Reply(Current_Link().RX_Frame, std::min<std::size_t>(Current_Link().Reply_Length, Frame_Buffer_Size), lengths)) return;
+  Current_Link().Len_Current_Data = lengths.Current_Data;
+  Current_Link().Len_Configuration = lengths.Configuration;
+  Current_Link().Len_Calibration_1 = lengths.Calibration_1;
+  Current_Link().Len_Calibration_2 = lengths.Calibration_2;
   Call_Hook(Ident_Hooks.Ident_Windows);
 }
 

@@ -10,6 +10,7 @@
 #include "protocol/Status_Queue.h"
 #include "language/Language.h"
 #include "protocol/Frames.h"
+#include "protocol/Controller_Link.h"
 
 Live_Values_Class Live_Values;
 uint8_t Level_Mode = 0;
@@ -103,8 +104,8 @@ void Decode_Live_Values(const uint8_t* rx, std::size_t reply_length) {
 }
 
 void Receiv_Current_Data() {
-  const std::size_t length = std::min<std::size_t>(Reply_Length, Frame_Buffer_Size);
-  const uint8_t* rx = RX_Frame;
+  const std::size_t length = std::min<std::size_t>(Current_Link().Reply_Length, Frame_Buffer_Size);
+  const uint8_t* rx = Current_Link().RX_Frame;
   // Data bytes are 2 .. length - 2.
   const std::size_t data_end = length >= 1 ? length - 1 : 0;
   if (data_end > 3 && Live_Data_Hooks.Show_Work_Mode) Live_Data_Hooks.Show_Work_Mode(rx[2], rx[3]);

@@ -10,6 +10,7 @@
 #include "protocol/Frames.h"
 #include "protocol/Protocol_Hooks.h"
 #include "protocol/Script.h"
+#include "protocol/Controller_Link.h"
 
 bool Loader_Window_Active = false;
 bool Loader_Mode = false;
@@ -97,7 +98,7 @@ void Transfer_Failed()
     Loader_Resume = false;
     Loader_Close_File();
     Call_Hook(Loader_Hooks.Transfer_End, false);
-    Call_Hook(Protocol_Hooks.Show_Message, Message_Type::Language_Key,
+    Call_Hook(Current_Link().Protocol_Hooks.Show_Message, Message_Type::Language_Key,
               std::string(Loader_Transmit_Error_Key), Colour_Red);
     Send_Loader_Poll();
 }
@@ -274,11 +275,11 @@ Firmware_Check Check_Firmware_File(const std::string& path, uint8_t loader_type)
 
 void Send_Loader_Poll()
 {
-    Frame_Length = 5;
-    Reply_Length = Reply_Length_Poll;
-    TX_Frame[0] = Mode_Loader;
-    TX_Frame[1] = TX_Frame[2] = TX_Frame[3] = Loader_Poll_Command;
-    Send_Frame();
+    Current_Link().Frame_Length = 5;
+    Current_Link().Reply_Length = Reply_Length_Poll;
+    Current_Link().TX_Frame[0] = Mode_Loader;
+    Current_Link().TX_Frame[1] = Current_Link().TX_Frame[2] = Current_Link().TX_Frame[3] = Loader_Poll_Command;
+    Current_Link().Send_Frame();
 }
 
 void Send_Loader_Record_Head()
@@ -309,48 +310,48 @@ void Send_Loader_Record_Head()
     ++Loader_Progress;
     Show_Progress();
     const uint8_t R = static_cast<uint8_t>(Random()() % Random_Bits_Limit);
-    Reply_Length = Reply_Length_Ack;
-    Frame_Length = 5;
-    TX_Frame[0] = Mode_Loader;
-    TX_Frame[1] = Loader_Head_Command;
-    TX_Frame[2] = static_cast<uint8_t>(R | Current_Record.Kind);
-    TX_Frame[3] = static_cast<uint8_t>(Current_Record.Frame_Length());
-    Send_Frame();
+    Current_Link().Reply_Length = Reply_Length_Ack;
+    Current_Link().Frame_Length = 5;
+    Current_Link().TX_Frame[0] = Mode_Loader;
+    Current_Link().TX_Frame[1] = Loader_Head_Command;
+    Current_Link().TX_Frame[2] = static_cast<uint8_t>(R | Current_Record.Kind);
+    Current_Link().TX_Frame[3] = static_cast<uint8_t>(Current_Record.Frame_Length());
+    Current_Link().Send_Frame();
 }
 
 void Send_Loader_Record_Data()
 {
     const Firmware_Record& R = Current_Record;
-    Reply_Length = Reply_Length_Ack;
+    Current_Link().Reply_Length = Reply_Length_Ack;
     Loader_Data_Count = R.Data_Count;
-    TX_Frame[0] = Mode_Loader;
-    TX_Frame[1] = Loader_Data_Command;
-    std::copy(R.Data, R.Data + R.Data_Count, TX_Frame + 2);
+    Current_Link().TX_Frame[0] = Mode_Loader;
+    Current_Link().TX_Frame[1] = Loader_Data_Command;
+    std::copy(R.Data, R.Data + R.Data_Count, Current_Link().TX_Frame + 2);
     if (R.Kind == Record_Kind_Scrambled)
-        TX_Frame[2 + R.Data_Count] = R.Check_Byte;
-    Frame_Length = static_cast<uint8_t>(R.Frame_Length());
+        Current_Link().TX_Frame[2 + R.Data_Count] = R.Check_Byte;
+    Current_Link().Frame_Length = static_cast<uint8_t>(R.Frame_Length());
     Loader_Progress += R.Data_Count + 1;
     Show_Progress();
-    Send_Frame();
+    Current_Link().Send_Frame();
 }
 
 // ---------------------------------------------------------------- the dialogue
 
 void Receiv_Loader_Data()
 {
-    Link_Timer_Sending.Enabled(false);
-    Link_Timer_Connect.Enabled(false);
+    Current_Link().Link_Timer_Sending.Enabled(false);
+    Current_Link().Link_Timer_Connect.Enabled(false);
     // An Exit asked goes first: the technician leaves whatever else waits.
-    if (Request_State.Take(Loader_Request_Exit, Request_Target::Loader)) {
-        Request_State.Take(Loader_Request_Start, Request_Target::Loader);
+    if (Current_Link().Request_State.Take(Loader_Request_Exit, Request_Target::Loader)) {
+        Current_Link().Request_State.Take(Loader_Request_Start, Request_Target::Loader);
         Loader_Exit_Normal();
-    } else if (Request_State.Take(Loader_Request_Start, Request_Target::Loader)) {
+    } else if (Current_Link().Request_State.Take(Loader_Request_Start, Request_Target::Loader)) {
         Send_Loader_Record_Head();
     } else {
-        switch (Sent_Frame[1]) {
+        switch (Current_Link().Sent_Frame[1]) {
         case Loader_Poll_Command: {
-            Loader_Version = RX_Frame[2];
-            Loader_Type = RX_Frame[3];
+            Loader_Version = Current_Link().RX_Frame[2];
+            Loader_Type = Current_Link().RX_Frame[3];
             char Text[16];
             std::snprintf(Text, sizeof Text, "%d.%02d", Loader_Version / 100, Loader_Version % 100);
             Loader_Version_Text = Text;
@@ -375,7 +376,7 @@ void Receiv_Loader_Data()
             break;
         }
     }
-    Link_Timer_Connect.Enabled(true);
+    Current_Link().Link_Timer_Connect.Enabled(true);
 }
 
 void Loader_Connected_Show()
@@ -394,15 +395,15 @@ void Loader_Disconnected()
 
 void Loader_Exit_Normal()
 {
-    Request_State.Take(Loader_Request_Exit, Request_Target::Loader);
-    Request_State.Take(Loader_Request_Start, Request_Target::Loader);
+    Current_Link().Request_State.Take(Loader_Request_Exit, Request_Target::Loader);
+    Current_Link().Request_State.Take(Loader_Request_Start, Request_Target::Loader);
     Loader_Connected = false;
     Loader_Mode = false;
     // The connect script again, with the port open or not: with the port away its probe
     // stays armed and the send timer reopens the port once it is listed, as at start-up.
     // Left without it the program would never look for the controller again.
-    Frame_Length = 5;
-    Script_Connect();
+    Current_Link().Frame_Length = 5;
+    Current_Link().Script_Connect();
     Call_Hook(Loader_Hooks.Exit);
 }
 
@@ -443,7 +444,7 @@ void Loader_Close_File()
 
 bool Loader_Reply_Timeout()
 {
-    switch (Sent_Frame[1]) {
+    switch (Current_Link().Sent_Frame[1]) {
     case Loader_Poll_Command:
         return true;
     case Loader_Head_Command:
@@ -473,9 +474,9 @@ namespace {
 // is done now, as an Exit without a link. False when none waits.
 bool Exit_Without_Link()
 {
-    if (!Request_State.Take(Loader_Request_Exit, Request_Target::Loader))
+    if (!Current_Link().Request_State.Take(Loader_Request_Exit, Request_Target::Loader))
         return false;
-    Request_State.Take(Loader_Request_Start, Request_Target::Loader);
+    Current_Link().Request_State.Take(Loader_Request_Start, Request_Target::Loader);
     Loader_Exit_Normal();
     return true;
 }
@@ -487,11 +488,11 @@ void Loader_Watchdog()
     if (Exit_Without_Link())
         return;
     // A start not yet taken up goes with the file closed below (or the transfer resumes).
-    Request_State.Take(Loader_Request_Start, Request_Target::Loader);
+    Current_Link().Request_State.Take(Loader_Request_Start, Request_Target::Loader);
     if (Loader_Connected)
         Loader_Disconnected();
     Send_Loader_Poll();
-    if (Sent_Frame[0] == Mode_Loader && Loader_File_Open) {
+    if (Current_Link().Sent_Frame[0] == Mode_Loader && Loader_File_Open) {
         // The boot loader stayed silent past the watchdog: the file is closed. After a missed
         // reply the transfer still starts again (the file opened and checked anew) when the
         // loader answers; otherwise it is given up, and the window says the controller holds
@@ -509,7 +510,7 @@ bool Loader_Transfer_Running()
 
 void Loader_Restart_Polling()
 {
-    Request_State.Take(Loader_Request_Start, Request_Target::Loader);
+    Current_Link().Request_State.Take(Loader_Request_Start, Request_Target::Loader);
     if (Loader_File_Open) {
         Loader_Close_File();
         Call_Hook(Loader_Hooks.Transfer_End, false);

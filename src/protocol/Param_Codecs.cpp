@@ -22,6 +22,7 @@
 #include "protocol/Script.h"
 #include "protocol/Status_Queue.h"
 #include "protocol/Write_Lists.h"
+#include "protocol/Controller_Link.h"
 
 CFG_Codec_Hooks_Class CFG_Codec_Hooks;
 int32_t CFG_ID_Received = 0;
@@ -387,18 +388,18 @@ const std::array<Letter_Codec, 52> Letters{{
 // letter, so nothing of the code built before stays in the frame.
 void Send_Letter(const Letter_Codec& codec)
 {
-    Begin_Frame(codec.Letter);
+    Current_Link().Begin_Frame(codec.Letter);
     const Byte_Pair b = codec.Encode();
-    TX_Frame[2] = b.High;
-    TX_Frame[3] = b.Low;
-    Send_Frame();
+    Current_Link().TX_Frame[2] = b.High;
+    Current_Link().TX_Frame[3] = b.Low;
+    Current_Link().Send_Frame();
 }
 
 void Decode_At_Cursor(const Letter_Codec& codec)
 {
     if (CFG_Reply_Cursor < 1 || CFG_Reply_Cursor >= static_cast<int32_t>(Frame_Buffer_Size))
         return;
-    codec.Decode(RX_Frame[CFG_Reply_Cursor - 1], RX_Frame[CFG_Reply_Cursor]);
+    codec.Decode(Current_Link().RX_Frame[CFG_Reply_Cursor - 1], Current_Link().RX_Frame[CFG_Reply_Cursor]);
 }
 
 // ---- controls of the letters ----
@@ -473,7 +474,7 @@ bool Identity_Differs()
 
 void Show_Key_Message(const char* key)
 {
-    Call_Hook(Protocol_Hooks.Show_Message, Message_Type::Language_Key, key, clRed);
+    Call_Hook(Current_Link().Protocol_Hooks.Show_Message, Message_Type::Language_Key, key, clRed);
 }
 
 }  // namespace
@@ -486,7 +487,7 @@ void Receiv_CFG_All()
     const int count = Build_Full_List();
     // The pairs the controller sent: its reported block length, which may be shorter
     // than the list.
-    const int32_t last_data = Len_Configuration + 1;
+    const int32_t last_data = Current_Link().Len_Configuration + 1;
     bool short_block = false;
     for (int i = 1; i <= count; ++i) {
         CFG_Reply_Cursor += 2;
@@ -494,14 +495,14 @@ void Receiv_CFG_All()
             short_block = true;
             break;
         }
-        Get_CFG_Parameter(Block_List.Code[i]);
+        Current_Link().Get_CFG_Parameter(Block_List.Code[i]);
     }
     // The page shows what the controller holds (a short block leaves the rest as it was).
     if (!short_block)
-        Request_State.Page_Read();
-    if (short_block && (!Short_Block_Reported || Short_Block_Reported_In != Script_Connect_Count)) {
+        Current_Link().Request_State.Page_Read();
+    if (short_block && (!Short_Block_Reported || Short_Block_Reported_In != Current_Link().Script_Connect_Count)) {
         Short_Block_Reported = true;
-        Short_Block_Reported_In = Script_Connect_Count;
+        Short_Block_Reported_In = Current_Link().Script_Connect_Count;
         Show_Key_Message(Short_Block_Key);
     }
     // A car file is named: the configuration just read is saved into it at the next poll.
@@ -513,8 +514,8 @@ void Receiv_CFG_All()
 
 void Receiv_Service_Timer()
 {
-    Configuration.Service_Time = Word_Of(RX_Frame[2], RX_Frame[3]);
-    Configuration.Service_Time_Cnt = Make_Long(RX_Frame[5], RX_Frame[4], RX_Frame[7], RX_Frame[6]);
+    Configuration.Service_Time = Word_Of(Current_Link().RX_Frame[2], Current_Link().RX_Frame[3]);
+    Configuration.Service_Time_Cnt = Make_Long(Current_Link().RX_Frame[5], Current_Link().RX_Frame[4], Current_Link().RX_Frame[7], Current_Link().RX_Frame[6]);
     Call_Hook(CFG_Codec_Hooks.Show_Service_Timer);
     if (Configuration.Service_Time > 0 && Configuration.Service_Time_Cnt == 0)
         Add_Status_Message(Colour_Service_Text, Language_Text(Service_Text_Key));
@@ -566,20 +567,20 @@ void Enable_CFG_Param_Only(uint8_t letter, bool state, bool other_state)
 void Param_Codecs_Init()
 {
     for (const Letter_Codec& codec : Letters) {
-        Set_CFG_Encoder(codec.Letter, [&codec] { Send_Letter(codec); });
-        Set_CFG_Decoder(codec.Letter, [&codec] { Decode_At_Cursor(codec); });
+        Current_Link().Set_CFG_Encoder(codec.Letter, [&codec] { Send_Letter(codec); });
+        Current_Link().Set_CFG_Decoder(codec.Letter, [&codec] { Decode_At_Cursor(codec); });
     }
-    Script_Set_Action(32, Receiv_CFG_All);
-    Script_Set_Action(55, Select_Work_Script);
-    Script_Set_Action(56, Show_Transmission_Status);
-    Script_Set_Action(89, Receiv_Service_Timer);
-    Script_Set_Action(91, Apply_DS_Correction);
-    Protocol_Hooks.Build_Full_List = Build_Full_List;
-    Protocol_Hooks.Build_CLB_List_1 = Build_CLB_List_1;
-    Protocol_Hooks.Build_CLB_List_2 = Build_CLB_List_2;
-    Protocol_Hooks.Build_Changed_List = Build_Changed_List;
-    Protocol_Hooks.Pack_Block_List = Pack_Block_List;
-    Protocol_Hooks.Write_Refused = Write_Request_Refused;
+    Current_Link().Script_Set_Action(32, Receiv_CFG_All);
+    Current_Link().Script_Set_Action(55, Select_Work_Script);
+    Current_Link().Script_Set_Action(56, Show_Transmission_Status);
+    Current_Link().Script_Set_Action(89, Receiv_Service_Timer);
+    Current_Link().Script_Set_Action(91, Apply_DS_Correction);
+    Current_Link().Protocol_Hooks.Build_Full_List = Build_Full_List;
+    Current_Link().Protocol_Hooks.Build_CLB_List_1 = Build_CLB_List_1;
+    Current_Link().Protocol_Hooks.Build_CLB_List_2 = Build_CLB_List_2;
+    Current_Link().Protocol_Hooks.Build_Changed_List = Build_Changed_List;
+    Current_Link().Protocol_Hooks.Pack_Block_List = Pack_Block_List;
+    Current_Link().Protocol_Hooks.Write_Refused = Write_Request_Refused;
 }
 
 void Param_Codecs_Reset()

@@ -51,7 +51,7 @@ extern int32_t CFG_Reply_Cursor;
 // their actions (55, 56) and hooks. Called once where the program binds its protocol
 // handlers; calling it again registers the same handlers again.
 void Param_Codecs_Init();
-// Hooks unbound, identity and cursor cleared (tests; the tables are emptied by Script_Reset).
+// Hooks unbound, identity and cursor cleared (tests; the tables are emptied by the link's Reset).
 void Param_Codecs_Reset();
 
 // ---- decoders of the replies (script actions) ----

@@ -1,7 +1,7 @@
 // What the technician asked of the controller and what the dialogue does now: the waiting
 // requests (each with what it needs, a Save or Load its file), the kind of the running
-// script, and what is pending for the car file. One instance (Request_State) serves the
-// program; a test may construct its own. User-interface thread only.
+// script, and what is pending for the car file. The controller link holds one (its
+// Request_State); a test may construct its own. User-interface thread only.
 #pragma once
 
 #include <array>
@@ -179,8 +179,6 @@ private:
     Curves_Held_Set curves_sending_{};   // encoded by the running write
     std::vector<Request_Entry> Queue;   // behind the current request, in the order asked
 };
-
-extern Request_State_Class Request_State;
 
 // Whether a request code starts a write to the controller.
 bool Request_Starts_Write(uint8_t code);

@@ -15,6 +15,7 @@
 #include "protocol/Status_Queue.h"
 #include "protocol/Request_Codes.h"
 #include "protocol/Request_State.h"
+#include "protocol/Controller_Link.h"
 
 Block_List_Class Block_List;
 uint8_t Transmit_Now_Code = 0;
@@ -155,7 +156,7 @@ std::vector<uint8_t> Changed_List_Of(uint8_t letter)
 
 int Build_Changed_List()
 {
-    const std::vector<uint8_t> letters = Letters_To_Send(Request_State.Request_Code());
+    const std::vector<uint8_t> letters = Letters_To_Send(Current_Link().Request_State.Request_Code());
     // One letter sends its own list exactly (for 'A': A, A); several are merged.
     const std::vector<uint8_t> list = letters.size() == 1 ? Changed_List_Of(letters[0]) : Merged_List(letters);
     Block_List.Count = 0;
@@ -175,16 +176,16 @@ void Pack_Block_List()
         if (n + 1 + data > Packed_Max)
             break;
         // A code without an encoder packs zeros, never the bytes of the code before it.
-        std::memset(TX_Frame + 2, 0, data);
-        Set_CFG_Parameter(code);
+        std::memset(Current_Link().TX_Frame + 2, 0, data);
+        Current_Link().Set_CFG_Parameter(code);
         // The encoder armed a single frame of its own: it is never sent.
-        Link_Timer_Sending.Enabled(false);
-        Frame_Pending = false;
+        Current_Link().Link_Timer_Sending.Enabled(false);
+        Current_Link().Frame_Pending = false;
         packed[n++] = code;
-        std::memcpy(packed + n, TX_Frame + 2, data);
+        std::memcpy(packed + n, Current_Link().TX_Frame + 2, data);
         n += data;
     }
-    std::memcpy(TX_Frame + 2, packed, n);
+    std::memcpy(Current_Link().TX_Frame + 2, packed, n);
 }
 
 void CFG_Letter_Mark(uint8_t letter)
@@ -209,12 +210,12 @@ void Enable_CFG_Param_Marked(bool enabled)
 void Select_Work_Script()
 {
     switch (Work_Script_Select) {
-    case Request_Write_All: Script_Write_All(); break;
-    case Request_Write_CLB_First: Script_Write_CLB_First(); break;
-    default: Script_Main_Poll(); break;
+    case Request_Write_All: Current_Link().Script_Write_All(); break;
+    case Request_Write_CLB_First: Current_Link().Script_Write_CLB_First(); break;
+    default: Current_Link().Script_Main_Poll(); break;
     }
     // The sequencer's advance lands on cell 1.
-    Script_PC = 0;
+    Current_Link().Script_PC = 0;
 }
 
 void Show_Transmission_Status()
@@ -222,8 +223,8 @@ void Show_Transmission_Status()
     // Taking the text out shows what else is queued, or hides the line when nothing is.
     Remove_Status_Message(Language_Text(Transmission_Text_Key));
     // A write of the whole configuration has ended: the controller holds the page.
-    if (Request_State.Write_Ended())
-        Call_Hook(Protocol_Hooks.Page_Guard_Refresh);
+    if (Current_Link().Request_State.Write_Ended())
+        Call_Hook(Current_Link().Protocol_Hooks.Page_Guard_Refresh);
 }
 
 bool Write_Request_Refused(uint8_t request)

@@ -12,6 +12,7 @@
 #include "e2e/Emulator_Window_Fixture.h"
 #include "protocol/CFG_File.h"
 #include "protocol/RPM_Tab_Codec.h"
+#include "protocol/Controller_Link.h"
 
 namespace {
 
@@ -54,8 +55,8 @@ protected:
     bool Run_After(uint8_t Request, size_t Polls)
     {
         Emu.Clear_Log();
-        Ask_Request(Request);
-        return Pump_Until([&] { return Request_State.Request_Code() == 0 && Count_Of(Live) >= Polls; }, 30000);
+        Current_Link().Ask_Request(Request);
+        return Pump_Until([&] { return Current_Link().Request_State.Request_Code() == 0 && Count_Of(Live) >= Polls; }, 30000);
     }
     std::time_t Minute = 1'800'000'000;
 };

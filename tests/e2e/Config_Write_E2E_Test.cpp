@@ -16,6 +16,7 @@
 #include "emulator/Emulator.h"
 #include "protocol/CFG_File.h"
 #include "protocol/Param_Codecs.h"
+#include "protocol/Controller_Link.h"
 
 namespace {
 
@@ -91,7 +92,7 @@ protected:
     std::vector<Wire_Step> Serve(uint8_t Request, uint8_t Last_Command)
     {
         Emu.Clear_Log();
-        Ask_Request(Request);
+        Current_Link().Ask_Request(Request);
         EXPECT_TRUE(Pump_Until([&] { return Polls_After(Last_Command) >= 1; }, 20000))
             << "request " << int(Request);
         return Steps();
@@ -132,8 +133,8 @@ protected:
     // Serves a request the protocol answers without the wire (save, load).
     void Serve_Here(uint8_t Request)
     {
-        Ask_Request(Request);
-        ASSERT_TRUE(Pump_Until([] { return Request_State.Request_Code() == 0; }, 5000)) << int(Request);
+        Current_Link().Ask_Request(Request);
+        ASSERT_TRUE(Pump_Until([] { return Current_Link().Request_State.Request_Code() == 0; }, 5000)) << int(Request);
     }
 
     void Write_Then_Read(const char* Version, bool With_Curves, const std::vector<Wire_Step>& Expected);

@@ -21,6 +21,7 @@
 #include "protocol/Status_Queue.h"
 #include "protocol/Script.h"
 #include "protocol/Write_Lists.h"
+#include "protocol/Controller_Link.h"
 #include "windows/MSG.h"
 
 namespace {
@@ -51,7 +52,7 @@ TEST_F(Lost_Write_E2E, AWriteCutOffByALostPortIsReportedOnceTheLinkIsBack)
     Start_Program();
     // Connected, the connect script through and the main poll running.
     auto Polling = [this] {
-        return Pump_Until([] { return Connected && Script_Flag_27 == 0; }, 20000) &&
+        return Pump_Until([] { return Connected && Current_Link().Script_Flag_27 == 0; }, 20000) &&
                Wait_Command(0x26, Count_Of(0x26) + 3);
     };
     for (const Row& R : Rows) {
@@ -64,7 +65,7 @@ TEST_F(Lost_Write_E2E, AWriteCutOffByALostPortIsReportedOnceTheLinkIsBack)
         if (R.Request == Request_Write_RPM_Tab)   // a table the controller does not hold yet
             Main()->Grid_RPM->Cells(3, 5, R.Silent ? "1.45" : "1.23");
         const size_t Lost_Before = Count_Of(R.Lost_At);
-        Ask_Request(R.Request);
+        Current_Link().Ask_Request(R.Request);
         if (R.Silent) {
             // The first silent row waits for the program's own watchdog time, the others for
             // the short one from the frame left unanswered on.
@@ -114,7 +115,7 @@ TEST_F(Lost_Write_E2E, ARequestForTheNextStepWaitsForARunningWriteToEnd)
     ASSERT_NO_FATAL_FAILURE(Start_Emulator());
     With_Table();
     Start_Program();
-    ASSERT_TRUE(Pump_Until([] { return Connected && Script_Flag_27 == 0; }, 20000));
+    ASSERT_TRUE(Pump_Until([] { return Connected && Current_Link().Script_Flag_27 == 0; }, 20000));
     Settings.Save_Load_Data = true;
     Error_Control_Word = 0x0001;
     auto Frames_Not_Polls = [this] {
@@ -143,9 +144,9 @@ TEST_F(Lost_Write_E2E, ARequestForTheNextStepWaitsForARunningWriteToEnd)
                 Main()->Gas_Fors_Button(1)->Down(true);
             const uint8_t Mode_Before = Emu.Work_Mode();
             Emu.Clear_Log();
-            Ask_Request(W.Request);
+            Current_Link().Ask_Request(W.Request);
             ASSERT_TRUE(Pump_Until([&] { return Frames_Not_Polls() >= W.Cut_After; }, 10000));
-            Ask_Request(S.Request);
+            Current_Link().Ask_Request(S.Request);
             EXPECT_TRUE(Pump_Until([&] {
                 return Count_Of(W.Last) >= 1 && Polls_After(S.Command) >= 2 && Polls_After(W.Last) >= 2;
             }, 15000));

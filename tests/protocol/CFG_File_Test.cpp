@@ -22,6 +22,7 @@
 #include "protocol/Ident.h"
 #include "protocol/Live_Data.h"
 #include "protocol/Param_Codecs.h"
+#include "protocol/Controller_Link.h"
 
 namespace {
 
@@ -31,7 +32,7 @@ class CFG_File_Test : public Protocol_Fixture {
     Protocol_Fixture::SetUp();
     ASSERT_TRUE(Folder.Made());
     Fresh_State();
-    Protocol_Hooks.Show_Message = [this](uint8_t, const std::string& text, int32_t) { Messages.push_back(text); };
+    Current_Link().Protocol_Hooks.Show_Message = [this](uint8_t, const std::string& text, int32_t) { Messages.push_back(text); };
   }
   void TearDown() override {
     Fresh_State();
@@ -387,15 +388,15 @@ TEST_F(CFG_File_Test, TheAutomaticSaveIsDueOnlyForACarNumberTheControllerHolds) 
     Settings.CFG_File_Name = row.Name;
     Configuration.Car_Number = row.Car_Number;
     CFG_File_Named = row.Named;
-    Request_State.Reset();
-    if (row.Read_Now) Request_State.Car_Number_Was_Read();
+    Current_Link().Request_State.Reset();
+    if (row.Read_Now) Current_Link().Request_State.Car_Number_Was_Read();
     for (int i = 0; i < CLB_Curve_Count; ++i) {
       const CLB_Curve& curve = CLB_Curve_Of(static_cast<CLB_Curve_Id>(i));
       Curve_Held held{curve.In, curve.Out, true};
       if (i == 0 && !row.Curves_Held) ++held.Out[4];
-      Request_State.Curve_Read(static_cast<size_t>(i), held);
+      Current_Link().Request_State.Curve_Read(static_cast<size_t>(i), held);
     }
-    EXPECT_EQ(Protocol_Hooks.Car_File_Auto_Save_Due(), row.Due);
+    EXPECT_EQ(Current_Link().Protocol_Hooks.Car_File_Auto_Save_Due(), row.Due);
   }
 }
 
@@ -437,10 +438,10 @@ TEST_F(CFG_File_Test, TheLetterSCarriesTheInjectorTypeByItsNumber) {
   Param_Codecs_Init();
   Configuration.GI_Type = "KEIHIN";
   Configuration.GI_Num = 4;
-  Set_CFG_Parameter('S');
-  EXPECT_EQ(TX_Frame[1], 'S');
-  EXPECT_EQ(TX_Frame[2], 9);
-  EXPECT_EQ(TX_Frame[3], 4);
+  Current_Link().Set_CFG_Parameter('S');
+  EXPECT_EQ(Current_Link().TX_Frame[1], 'S');
+  EXPECT_EQ(Current_Link().TX_Frame[2], 9);
+  EXPECT_EQ(Current_Link().TX_Frame[3], 4);
   Param_Codecs_Reset();
 }
 

@@ -11,6 +11,7 @@
 #include "data/Calibration.h"
 #include "protocol/CLB_Codec.h"
 #include "protocol/Ident.h"
+#include "protocol/Controller_Link.h"
 
 namespace {
 
@@ -39,7 +40,7 @@ class CLB_Codec_Test : public Protocol_Fixture {
     Pressure_Factor = 0.8479;
     Program_Version_Code = 207;   // a model with the VAC input
     CLB_Codec_Init();
-    Protocol_Hooks.Show_Message = [this](uint8_t, const std::string& text, int32_t) { Messages.push_back(text); };
+    Current_Link().Protocol_Hooks.Show_Message = [this](uint8_t, const std::string& text, int32_t) { Messages.push_back(text); };
   }
   void TearDown() override {
     Calibration_Reset();
@@ -53,11 +54,11 @@ class CLB_Codec_Test : public Protocol_Fixture {
     const bool first_block = code <= 0x82;
     const int index = first_block ? code - 0x81 : code - 0x83;
     const uint8_t length = first_block ? 108 : 216;
-    (first_block ? Len_Calibration_1 : Len_Calibration_2) = length;
-    Reply_Length = static_cast<uint16_t>(length + 3);
+    (first_block ? Current_Link().Len_Calibration_1 : Current_Link().Len_Calibration_2) = length;
+    Current_Link().Reply_Length = static_cast<uint16_t>(length + 3);
     for (int k = 0; k < 54; k += 2) {
-      RX_Frame[2 + index * 54 + k] = TX_Frame[2 + k + 1];
-      RX_Frame[2 + index * 54 + k + 1] = TX_Frame[2 + k];
+      Current_Link().RX_Frame[2 + index * 54 + k] = Current_Link().TX_Frame[2 + k + 1];
+      Current_Link().RX_Frame[2 + index * 54 + k + 1] = Current_Link().TX_Frame[2 + k];
     }
   }
 
@@ -103,20 +104,20 @@ TEST_F(CLB_Codec_Test, CurvesComeBackFromTheirSubBlocks) {
     curve.In = row.In;
     curve.Out = row.Out;
     if (row.Code <= 0x82) Calc_CLB_K_Gas_RPM(); else Calc_CLB_K_TPS_VAC();
-    Set_CFG_Parameter(row.Code);
-    EXPECT_EQ(TX_Frame[1], row.Code);
-    EXPECT_FALSE(Frame_Pending);   // a sub-block is packed, never sent alone
-    const std::array<uint8_t, 6> wire{TX_Frame[2 + row.Point * 6], TX_Frame[3 + row.Point * 6],
-                                      TX_Frame[4 + row.Point * 6], TX_Frame[5 + row.Point * 6],
-                                      TX_Frame[6 + row.Point * 6], TX_Frame[7 + row.Point * 6]};
+    Current_Link().Set_CFG_Parameter(row.Code);
+    EXPECT_EQ(Current_Link().TX_Frame[1], row.Code);
+    EXPECT_FALSE(Current_Link().Frame_Pending);   // a sub-block is packed, never sent alone
+    const std::array<uint8_t, 6> wire{Current_Link().TX_Frame[2 + row.Point * 6], Current_Link().TX_Frame[3 + row.Point * 6],
+                                      Current_Link().TX_Frame[4 + row.Point * 6], Current_Link().TX_Frame[5 + row.Point * 6],
+                                      Current_Link().TX_Frame[6 + row.Point * 6], Current_Link().TX_Frame[7 + row.Point * 6]};
     EXPECT_EQ(wire, row.Wire);
 
     Reply_From_Sub_Block(row.Code);
     curve = CLB_Curve{};
     curve.Selected = 3;
-    Script[1] = row.Code <= 0x82 ? 34 : 36;
-    Script_PC = 1;
-    Script_Action();
+    Current_Link().Script[1] = row.Code <= 0x82 ? 34 : 36;
+    Current_Link().Script_PC = 1;
+    Current_Link().Script_Action();
     EXPECT_EQ(curve.In[row.Point], row.In_Back);
     EXPECT_EQ(curve.Out[row.Point], row.Out_Back);
     EXPECT_DOUBLE_EQ(curve.K[row.Point], row.K_Back);
@@ -131,11 +132,11 @@ TEST_F(CLB_Codec_Test, ShortBlockKeepsTheCurvesBeyondItAndReportsOncePerConnecti
   CLB_Gas.In = Rising;
   CLB_Gas.Out = {1, 2, 3, 4, 5, 6, 7, 8, 9};
   CLB_RPM.Out.fill(12345);
-  Set_CFG_Parameter(0x81);
+  Current_Link().Set_CFG_Parameter(0x81);
   Reply_From_Sub_Block(0x81);
   CLB_Gas = CLB_Curve{};
-  Len_Calibration_1 = 100;   // the gas curve fits, the RPM curve does not
-  Reply_Length = 103;
+  Current_Link().Len_Calibration_1 = 100;   // the gas curve fits, the RPM curve does not
+  Current_Link().Reply_Length = 103;
   Receiv_CLB_Gas_RPM();
   Receiv_CLB_Gas_RPM();
   EXPECT_EQ(CLB_Gas.In, Rising);
@@ -146,11 +147,11 @@ TEST_F(CLB_Codec_Test, ShortBlockKeepsTheCurvesBeyondItAndReportsOncePerConnecti
   // only on a new connection.
   Program_Version_Code = 100;
   CLB_VAC.Out.fill(777);
-  Len_Calibration_2 = 108;
-  Reply_Length = 111;
+  Current_Link().Len_Calibration_2 = 108;
+  Current_Link().Reply_Length = 111;
   Receiv_CLB_TPS_VAC();
   EXPECT_EQ(Messages.size(), 1u);
-  ++Script_Connect_Count;   // the connect script ran again
+  ++Current_Link().Script_Connect_Count;   // the connect script ran again
   Receiv_CLB_TPS_VAC();
   EXPECT_EQ(Messages.size(), 2u);
   EXPECT_EQ(CLB_VAC.Out[0], 777);

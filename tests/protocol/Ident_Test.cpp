@@ -4,6 +4,7 @@
 #include "data/Settings.h"
 #include "protocol/Frames.h"
 #include "protocol/Ident.h"
+#include "protocol/Controller_Link.h"
 #include "main/Process_State.h"
 
 #include <gtest/gtest.h>
@@ -215,21 +216,21 @@ TEST_F(Ident_Test, ScriptActionTakesLengthsFromTheReceiveBuffer) {
   int windows = 0;
   Ident_Hooks.Ident_Windows = [&] { ++windows; };
   const auto r = Reply(1, "MerivantGD8", "8.00", {0, 0, 0, 0, 0, 0}, {64, 100, 110, 165});
-  std::memcpy(RX_Frame, r.data(), r.size());
-  Reply_Length = static_cast<uint16_t>(r.size());
+  std::memcpy(Current_Link().RX_Frame, r.data(), r.size());
+  Current_Link().Reply_Length = static_cast<uint16_t>(r.size());
   Receiv_Ident_Data();
-  EXPECT_EQ(Len_Current_Data, 64);
-  EXPECT_EQ(Len_Configuration, 100);
-  EXPECT_EQ(Len_Calibration_1, 110);
-  EXPECT_EQ(Len_Calibration_2, 165);
+  EXPECT_EQ(Current_Link().Len_Current_Data, 64);
+  EXPECT_EQ(Current_Link().Len_Configuration, 100);
+  EXPECT_EQ(Current_Link().Len_Calibration_1, 110);
+  EXPECT_EQ(Current_Link().Len_Calibration_2, 165);
   EXPECT_EQ(Max_Injectors(), 8);
   EXPECT_TRUE(Has_TPS_Zero());
   EXPECT_FALSE(Has_VAC());
   EXPECT_EQ(windows, 1);
 
-  Reply_Length = 3;  // refused: nothing taken, no window step
+  Current_Link().Reply_Length = 3;  // refused: nothing taken, no window step
   Receiv_Ident_Data();
-  EXPECT_EQ(Len_Current_Data, 64);
+  EXPECT_EQ(Current_Link().Len_Current_Data, 64);
   EXPECT_EQ(windows, 1);
   EXPECT_TRUE(Ident_Status_Failed());
 }

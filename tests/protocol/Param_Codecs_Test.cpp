@@ -11,6 +11,7 @@
 #include "protocol/Param_Codecs.h"
 #include "protocol/Protocol_Emulator_Fixture.h"
 #include "protocol/Write_Lists.h"
+#include "protocol/Controller_Link.h"
 
 namespace {
 
@@ -65,11 +66,11 @@ protected:
     std::vector<Bytes> Serve(uint8_t request)
     {
         const size_t from = Logged_Size();
-        Ask_Request(request);
+        Current_Link().Ask_Request(request);
         for (bool served = false, done = false; !done && written < from + 40;) {
             EXPECT_TRUE(Exchange());
-            done = served && Sent_Frame[1] == 0x26;
-            served = served || (Request_State.Request_Code() == 0 && Sent_Frame[1] != 0x26);
+            done = served && Current_Link().Sent_Frame[1] == 0x26;
+            served = served || (Current_Link().Request_State.Request_Code() == 0 && Current_Link().Sent_Frame[1] != 0x26);
         }
         Logged_Size();
         std::vector<Bytes> sent;
@@ -80,10 +81,10 @@ protected:
     // The pair a letter's encoder sends, as the controller stores it (words low byte first).
     std::array<uint8_t, 2> Stored(uint8_t letter)
     {
-        Set_CFG_Parameter(letter);
-        Frame_Pending = false;
+        Current_Link().Set_CFG_Parameter(letter);
+        Current_Link().Frame_Pending = false;
         const bool word = emu::Controller_Emulator::Is_Word_Letter(letter);
-        return {word ? TX_Frame[3] : TX_Frame[2], word ? TX_Frame[2] : TX_Frame[3]};
+        return {word ? Current_Link().TX_Frame[3] : Current_Link().TX_Frame[2], word ? Current_Link().TX_Frame[2] : Current_Link().TX_Frame[3]};
     }
     std::pair<int32_t, int32_t> range;
     int table_reports = 0;
@@ -135,11 +136,11 @@ TEST_F(Param_Codecs_Test, Letters_Encoded_Stored_By_The_Controller_And_Decoded)
         CFG_Codec_Hooks.RPM_StartStop_Down = nullptr;
         if (row.Change)
             row.Change(Configuration);
-        std::memset(TX_Frame, 0xEE, sizeof TX_Frame);
-        Set_CFG_Parameter(row.Letter);
-        EXPECT_TRUE(Frame_Pending && Frame_Length == 5 && Reply_Length == 3 && TX_Frame[1] == row.Letter);
-        EXPECT_EQ(TX_Frame[4], Frame_Sum(TX_Frame, 5));
-        EXPECT_EQ((Ints{TX_Frame[2], TX_Frame[3]}), (Ints{row.B2, row.B3}));
+        std::memset(Current_Link().TX_Frame, 0xEE, sizeof Current_Link().TX_Frame);
+        Current_Link().Set_CFG_Parameter(row.Letter);
+        EXPECT_TRUE(Current_Link().Frame_Pending && Current_Link().Frame_Length == 5 && Current_Link().Reply_Length == 3 && Current_Link().TX_Frame[1] == row.Letter);
+        EXPECT_EQ(Current_Link().TX_Frame[4], Frame_Sum(Current_Link().TX_Frame, 5));
+        EXPECT_EQ((Ints{Current_Link().TX_Frame[2], Current_Link().TX_Frame[3]}), (Ints{row.B2, row.B3}));
         // Read back into a record that holds only the constants sent before in the full list.
         const C sent = Configuration;
         const auto pair = Stored(row.Letter);
@@ -148,8 +149,8 @@ TEST_F(Param_Codecs_Test, Letters_Encoded_Stored_By_The_Controller_And_Decoded)
         Configuration.RPM_Source = row.Letter == 'F' ? 0 : sent.RPM_Source;
         Configuration.Thermocouple_Factor = sent.Thermocouple_Factor;
         CFG_ID_Received = 0;
-        RX_Frame[2] = pair[0], RX_Frame[3] = pair[1], CFG_Reply_Cursor = 3;
-        Get_CFG_Parameter(row.Letter);
+        Current_Link().RX_Frame[2] = pair[0], Current_Link().RX_Frame[3] = pair[1], CFG_Reply_Cursor = 3;
+        Current_Link().Get_CFG_Parameter(row.Letter);
         EXPECT_EQ(row.Fields(Configuration), row.Decoded.empty() ? row.Fields(sent) : row.Decoded);
     }
 }
@@ -166,8 +167,8 @@ TEST_F(Param_Codecs_Test, Every_Whole_Degree_Of_The_Table_Survives_A_Write_And_A
             Configuration.*row.Field = t;
             const auto pair = Stored(row.Letter);
             Configuration.*row.Field = 999;
-            RX_Frame[2] = pair[0], RX_Frame[3] = pair[1], CFG_Reply_Cursor = 3;
-            Get_CFG_Parameter(row.Letter);
+            Current_Link().RX_Frame[2] = pair[0], Current_Link().RX_Frame[3] = pair[1], CFG_Reply_Cursor = 3;
+            Current_Link().Get_CFG_Parameter(row.Letter);
             EXPECT_EQ(Configuration.*row.Field, t) << char(row.Letter);
         }
     EXPECT_EQ(table_reports, 0);
@@ -216,16 +217,16 @@ TEST_F(Param_Codecs_Test, Lists_Have_Their_Lengths_And_Merge_Marked_Letters_With
     // The letter's request is current while its changed list is built, as when the sequencer serves it.
     auto changed = [](uint8_t letter) {
         return [letter] {
-            Ask_Request(letter);
-            Script_Write_Changed();
-            Drop_Requests();
+            Current_Link().Ask_Request(letter);
+            Current_Link().Script_Write_Changed();
+            Current_Link().Drop_Requests();
         };
     };
     struct Row { int32_t Version; Bytes Marks; std::function<void()> Build; int Length; Bytes Codes; };
     for (const Row& row : std::vector<Row>{
-             {206, {}, Prepare_CFG_Write, 153, {}}, {207, {}, Prepare_CFG_Write, 159, {}},
-             {207, {}, Prepare_CLB_Write_1, 116, {0x81, 0x82, 'A'}}, {206, {}, Prepare_CLB_Write_2, 171, {0x83, 0x84, 0x85, 'A'}},
-             {207, {}, Prepare_CLB_Write_2, 226, {0x83, 0x84, 0x85, 0x86, 'A'}},
+             {206, {}, [] { Current_Link().Prepare_CFG_Write(); }, 153, {}}, {207, {}, [] { Current_Link().Prepare_CFG_Write(); }, 159, {}},
+             {207, {}, [] { Current_Link().Prepare_CLB_Write_1(); }, 116, {0x81, 0x82, 'A'}}, {206, {}, [] { Current_Link().Prepare_CLB_Write_2(); }, 171, {0x83, 0x84, 0x85, 'A'}},
+             {207, {}, [] { Current_Link().Prepare_CLB_Write_2(); }, 226, {0x83, 0x84, 0x85, 0x86, 'A'}},
              {206, {}, changed('S'), 24, {'S', 'T', 'U', 'V', 'W', 'X', 'A'}}, {206, {}, changed('A'), 9, {'A', 'A'}},
              {206, {}, changed(']'), 27, {']', '_', '`', 'a', 'b', 'c', '^', 'A'}},
              {206, {'C', 'h', 'i', 'k'}, changed('k'), 21, {'C', 'g', 'h', 'i', 'k', 'A'}},
@@ -235,23 +236,23 @@ TEST_F(Param_Codecs_Test, Lists_Have_Their_Lengths_And_Merge_Marked_Letters_With
         for (uint8_t m : row.Marks)
             CFG_Letter_Mark(m);
         row.Build();
-        EXPECT_EQ(Write_Frame_Length, row.Length);
+        EXPECT_EQ(Current_Link().Write_Frame_Length, row.Length);
         EXPECT_TRUE(row.Codes.empty() || Bytes(Block_List.Code + 1, Block_List.Code + 1 + Block_List.Count) == row.Codes);
         EXPECT_TRUE(CFG_Marked_Letters().empty());
     }
     // Packing: an empty list packs nothing; a code without an encoder packs zeros, never
     // the bytes of the code before it.
     Configuration = Off_Default();
-    std::memset(TX_Frame, 0xEE, sizeof TX_Frame);
+    std::memset(Current_Link().TX_Frame, 0xEE, sizeof Current_Link().TX_Frame);
     Block_List.Count = 0;
     Pack_Block_List();
-    EXPECT_EQ(TX_Frame[2], 0xEE);
+    EXPECT_EQ(Current_Link().TX_Frame[2], 0xEE);
     Build_CLB_List_1();
     Pack_Block_List();
     Bytes expected(113, 0);
     expected[0] = 0x81, expected[55] = 0x82, expected[110] = 'A', expected[111] = 0x12, expected[112] = 0x34;
-    EXPECT_EQ(Bytes(TX_Frame + 2, TX_Frame + 115), expected);
-    EXPECT_FALSE(Frame_Pending || Link_Timer_Sending.Enabled());
+    EXPECT_EQ(Bytes(Current_Link().TX_Frame + 2, Current_Link().TX_Frame + 115), expected);
+    EXPECT_FALSE(Current_Link().Frame_Pending || Current_Link().Link_Timer_Sending.Enabled());
 }
 
 TEST_F(Param_Codecs_Test, The_Identity_Check_Speaks_Only_Of_An_Existing_Car_File_With_Another_Identity)
@@ -260,7 +261,7 @@ TEST_F(Param_Codecs_Test, The_Identity_Check_Speaks_Only_Of_An_Existing_Car_File
     Put_File(folder / "AB123.cfg", "");
     Put_File(folder / "Temp.cfg", "");
     Settings.CFG_File_Path = folder.Path();
-    Len_Configuration = 100;
+    Current_Link().Len_Configuration = 100;
     const std::string up = "../" + folder.Path().substr(folder.Path().rfind('/') + 1) + "/AB123.cfg";
     struct Row { int32_t Car_ID, Received; std::string File; size_t Messages; };
     for (const Row& row : std::vector<Row>{
@@ -271,7 +272,7 @@ TEST_F(Param_Codecs_Test, The_Identity_Check_Speaks_Only_Of_An_Existing_Car_File
         messages.clear();
         Configuration.Car_ID = row.Car_ID;
         Settings.CFG_File_Name = row.File;
-        RX_Frame[2] = static_cast<uint8_t>(row.Received), RX_Frame[3] = static_cast<uint8_t>(row.Received >> 8);
+        Current_Link().RX_Frame[2] = static_cast<uint8_t>(row.Received), Current_Link().RX_Frame[3] = static_cast<uint8_t>(row.Received >> 8);
         Receiv_CFG_All();
         EXPECT_EQ(messages.size(), row.Messages) << row.Car_ID << " " << row.Received << " " << row.File;
         EXPECT_EQ((Ints{CFG_ID_Received, Configuration.Car_ID}), (Ints{row.Received, row.Car_ID}));

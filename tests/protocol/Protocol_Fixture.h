@@ -15,6 +15,7 @@
 #include "protocol/Frames.h"
 #include "protocol/Protocol_Hooks.h"
 #include "protocol/Script.h"
+#include "protocol/Controller_Link.h"
 #include "main/Process_State.h"
 
 class Protocol_Fixture : public ::testing::Test {
@@ -29,10 +30,10 @@ protected:
     // The transmit step: the armed frame becomes the sent one. False when nothing was armed.
     bool Take_Armed_Frame()
     {
-        if (!Frame_Pending)
+        if (!Current_Link().Frame_Pending)
             return false;
-        Frame_Pending = false;
-        std::memcpy(Sent_Frame, TX_Frame, Frame_Length);
+        Current_Link().Frame_Pending = false;
+        std::memcpy(Current_Link().Sent_Frame, Current_Link().TX_Frame, Current_Link().Frame_Length);
         return true;
     }
 
@@ -40,13 +41,13 @@ protected:
     // to be sent again.
     void Time_Out()
     {
-        const int back = Timeout_Step_Back(Sent_Frame[0], Sent_Frame[1]);
+        const int back = Timeout_Step_Back(Current_Link().Sent_Frame[0], Current_Link().Sent_Frame[1]);
         if (back > 0) {
-            Script_Step_Back(back);
-            Script_Run();
+            Current_Link().Script_Step_Back(back);
+            Current_Link().Script_Run();
         } else {
-            std::memcpy(TX_Frame, Sent_Frame, Frame_Length);
-            Frame_Pending = true;
+            std::memcpy(Current_Link().TX_Frame, Current_Link().Sent_Frame, Current_Link().Frame_Length);
+            Current_Link().Frame_Pending = true;
         }
     }
 };

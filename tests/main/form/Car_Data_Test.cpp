@@ -18,6 +18,7 @@
 #include "platform/system/Files.h"
 #include "protocol/CFG_File.h"
 #include "protocol/Script.h"
+#include "protocol/Controller_Link.h"
 
 namespace {
 
@@ -110,13 +111,13 @@ TEST_F(Car_Data, TransmittWritesANewCarNumberAndStampsTheRecord)
     };
     for (const Row& R : Rows) {
         SCOPED_TRACE(R.Reported);
-        Drop_Requests();   // no sequencer here: the request of the row before is not served
+        Current_Link().Drop_Requests();   // no sequencer here: the request of the row before is not served
         F()->Edit_Car_Num->Text(R.Number);
         Configuration.Car_Number = R.Reported;
         Configuration.Date_Save = "earlier";
         sys::Set_Now(At(7, 14, 5, 0));
         F()->Button_CFG_TransmittClick(nullptr);
-        EXPECT_EQ(Request_State.Request_Code(), R.Request);
+        EXPECT_EQ(Current_Link().Request_State.Request_Code(), R.Request);
         EXPECT_EQ(Configuration.Car_Number, R.Number);
         EXPECT_EQ(Configuration.Car_ID, R.Car_ID);
         EXPECT_EQ(Configuration.Date_Save, R.Date_Save);

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "main/Main_Test_Support.h"
+#include "protocol/Controller_Link.h"
 
 namespace {
 
@@ -53,7 +54,7 @@ TEST_F(Main_Form_Parts, AReleasedStatusLineAndScriptStepNoLongerReachTheWindow)
     Add_Status_Message(clRed, "after the window");
     EXPECT_TRUE(Status_Line.Visible);
     Ident_Status = 2;
-    EXPECT_TRUE(Script_Condition_Slot(200)());
+    EXPECT_TRUE(Current_Link().Script_Condition_Slot(200)());
     EXPECT_FALSE(Live_Data_Hooks.Show_Live_Values);
 }
 

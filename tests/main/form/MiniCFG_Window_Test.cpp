@@ -17,6 +17,7 @@
 #include "protocol/Live_Data.h"
 #include "protocol/Script.h"
 #include "protocol/Write_Lists.h"
+#include "protocol/Controller_Link.h"
 #include "windows/MiniCFG_Window.h"
 
 namespace {
@@ -169,7 +170,7 @@ TEST_F(MiniCFG_Window, CallersOpenTheirViewsAndAnOpenViewMakesWayForTheNext)
         return [C, Button] { C->OnMouseDown(C, Button, {}, 1, 1); };
     };
     const Row Rows[] = {
-        {"connect script action 85", [] { Script_Action_Slot(85)(); }, 17},
+        {"connect script action 85", [] { Current_Link().Script_Action_Slot(85)(); }, 17},
         {"engine standing after connecting", After_Connect(0), 0},
         {"449 rpm after connecting", After_Connect(449), 17},
         {"450 rpm after connecting", After_Connect(450), 0},
@@ -202,7 +203,7 @@ TEST_F(MiniCFG_Window, ActivationLocksAndTheIdleRunCloseTheWindow)
     EXPECT_EQ(Configuration.RPM_Source, 1500000u);
     EXPECT_FALSE(MiniCFG_Open || Mini->Visible() || In_Compact(F()->Button_CFG_RPM_IdleRun));
     Connected = false;
-    Drop_Requests();
+    Current_Link().Drop_Requests();
 
     // Back to the main window, a ticked box closes the window (an unticked one keeps it: the
     // table view's case).
