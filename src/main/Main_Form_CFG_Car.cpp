@@ -157,7 +157,7 @@ std::string Main_Form_Configuration::Car_File_Status()
     if (Upper_Case(Configuration.Car_Number) == Upper_Case(Number)) {
         Key = Key_Current;
         Colour = Colour_Current;
-        Car_File_State = 0;
+        Current_Link().Car_File_State = 0;
     } else if (sys::File_Exists(CFG_File_Full_Path())) {
         Key = Key_Exist;
         Colour = Colour_Exist;
@@ -187,14 +187,14 @@ void Main_Form_Configuration::Edit_Car_NumChange()
         return;
     }
     Car_Num_Accepted = Text;
-    CFG_File_Named = !Text.empty();
-    Car_File_State = CFG_File_Named ? 1 : 0;
+    Current_Link().CFG_File_Named = !Text.empty();
+    Current_Link().Car_File_State = Current_Link().CFG_File_Named ? 1 : 0;
     // A name that already stands for this number keeps the spelling of its extension
     // ("AB1.CFG"): on a file system that tells letter cases apart it is another file.
     const std::string Name = Text + CFG_Extension;
     if (Text.empty() || Strip_Extension(Settings.CFG_File_Name) != Text || !Same_Text(Settings.CFG_File_Name, Name))
         Settings.CFG_File_Name = Name;
-    Enable_User_Fields(CFG_File_Named);
+    Enable_User_Fields(Current_Link().CFG_File_Named);
     Car_File_Status_Show();
 }
 
@@ -259,7 +259,7 @@ void Main_Form_Configuration::Write_Refused_Report(uint8_t Request)
 void Main_Form_Configuration::Date_Save_Stamp()
 {
     Configuration_Class& C = Configuration;
-    if (!CFG_File_Named) {
+    if (!Current_Link().CFG_File_Named) {
         C.Car_ID = Car_ID_None;
         return;
     }

@@ -107,8 +107,8 @@ void TForm_KardunGAS::Button_CFG_SaveClick(TObject* Sender)
         Enable_Link_Buttons(false);
         return;
     }
-    CFG_File_Commit(Request_Save, File);
-    Save_CFG_File();
+    Current_Link().CFG_File_Commit(Request_Save, File);
+    Current_Link().Save_CFG_File();
 }
 
 void TForm_KardunGAS::Button_CFG_LoadClick(TObject* Sender)
@@ -142,8 +142,8 @@ void TForm_KardunGAS::CFG_Load_Chosen(const std::string& Dir, const std::string&
         Enable_Link_Buttons(false);
         return;
     }
-    CFG_File_Commit(Request_Load, File);
-    Load_CFG_File();
+    Current_Link().CFG_File_Commit(Request_Load, File);
+    Current_Link().Load_CFG_File();
 }
 
 void TForm_KardunGAS::Button_CFG_ST_RefreshClick(TObject* Sender)

@@ -1150,7 +1150,7 @@ void Main_Form_Configuration::Bind_Part(TForm_KardunGAS& Form)
     Part_Hooks.Bind("RPM_Window_Hooks.Transmitt", RPM_Window_Hooks.Transmitt,
                     [F] { F->Button_CFG_Transmitt->Click(); });
     // A file chosen by Save or Load names the car.
-    Part_Hooks.Bind("CFG_File_Hooks.File_Chosen", CFG_File_Hooks.File_Chosen,
+    Part_Hooks.Bind("CFG_File_Hooks.File_Chosen", Current_Link().CFG_File_Hooks.File_Chosen,
                     [this] {
                         Edit_Car_Num->Text(Strip_Extension(Settings.CFG_File_Name));
                         Car_File_Status_Show();
@@ -1159,9 +1159,9 @@ void Main_Form_Configuration::Bind_Part(TForm_KardunGAS& Form)
                     [this](uint8_t Request) { Write_Refused_Report(Request); });
     Part_Hooks.Bind("CFG_Codec_Hooks.Show_Configuration", CFG_Codec_Hooks.Show_Configuration,
                     [this, F] { Show_Configuration(*F); });
-    Part_Hooks.Bind("CFG_File_Hooks.Show_Configuration", CFG_File_Hooks.Show_Configuration,
+    Part_Hooks.Bind("CFG_File_Hooks.Show_Configuration", Current_Link().CFG_File_Hooks.Show_Configuration,
                     [this, F] { Show_Configuration(*F); });
-    Part_Hooks.Bind("CFG_File_Hooks.Setup_Model_Controls", CFG_File_Hooks.Setup_Model_Controls,
+    Part_Hooks.Bind("CFG_File_Hooks.Setup_Model_Controls", Current_Link().CFG_File_Hooks.Setup_Model_Controls,
                     [F] { F->Setup_Model_Controls(); });
     Part_Hooks.Bind("CFG_Codec_Hooks.Show_Service_Timer", CFG_Codec_Hooks.Show_Service_Timer,
                     [this] { Show_Service_Timer(); });
@@ -1183,7 +1183,7 @@ void Main_Form_Configuration::Bind_Part(TForm_KardunGAS& Form)
     Part_Hooks.Bind("Configuration_Hooks.Inject_Num_Set", Configuration_Hooks.Inject_Num_Set,
                     [this](int N) { Inject_Num_Set(N); });
     // Save and Load read the groups of the page they were started on.
-    Part_Hooks.Bind("CFG_File_Hooks.Page_Shown", CFG_File_Hooks.Page_Shown, [F] {
+    Part_Hooks.Bind("CFG_File_Hooks.Page_Shown", Current_Link().CFG_File_Hooks.Page_Shown, [F] {
         const TTabSheet* Shown = F->PageControl_KardunGAS ? F->PageControl_KardunGAS->ActivePage() : nullptr;
         if (Shown && Shown == F->TabSheet_Configuration)
             return CFG_Page::Configuration;

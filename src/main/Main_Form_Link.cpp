@@ -348,8 +348,8 @@ void TForm_KardunGAS::Drop_Link_Work(Link_Drop_Cause Cause)
         // A save asked while connected waits for the poll; its file needs no link, and the
         // reconnect would read the controller's values over the edits it is to keep.
         if (Dropped.Code == Request_Save && !Page_Fill_Cut) {
-            CFG_File_Commit(Request_Save, Dropped.File);
-            Save_CFG_File();
+            Current_Link().CFG_File_Commit(Request_Save, Dropped.File);
+            Current_Link().Save_CFG_File();
             continue;
         }
         Page_Fill_Cut = Page_Fill_Cut || Dropped.Code == Request_Load || Request_Reads_Back(Dropped.Code);
@@ -539,7 +539,7 @@ void TForm_KardunGAS::Set_Not_Connected()
     // A controller of a refused version disabled the window; the link is gone now. The
     // loader window keeps it disabled while it is open. No car file is named by it.
     if (!Enabled()) {
-        CFG_File_Named = false;
+        Current_Link().CFG_File_Named = false;
         if (!Loader_Window_Active)
             Enabled(true);
     }

@@ -141,9 +141,9 @@ void Main_Form_RPM_Tab::Bind_Part(TForm_KardunGAS& F)
     // The influence buttons act on the table while it is the group shown.
     F.Table_Clear_All = [this] { RPM_Tab_Clear_All(); };
     F.Table_Default = [this] { RPM_Tab_Default(); };
-    Part_Hooks.Bind("CFG_File_Hooks.RPM_Tab_Write_CFG", CFG_File_Hooks.RPM_Tab_Write_CFG,
+    Part_Hooks.Bind("CFG_File_Hooks.RPM_Tab_Write_CFG", Current_Link().CFG_File_Hooks.RPM_Tab_Write_CFG,
                     [this] { RPM_Tab_Write_CFG(); });
-    Part_Hooks.Bind("CFG_File_Hooks.RPM_Tab_Read_CFG", CFG_File_Hooks.RPM_Tab_Read_CFG,
+    Part_Hooks.Bind("CFG_File_Hooks.RPM_Tab_Read_CFG", Current_Link().CFG_File_Hooks.RPM_Tab_Read_CFG,
                     [this] { RPM_Tab_Read_CFG(); });
     // Each valid reply lights the live cell while the table shows (a step of the window
     // itself: it goes with the window).

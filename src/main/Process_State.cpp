@@ -73,7 +73,6 @@ void Reset_All_State()
     Link_Quality_Reset_State();
     Param_Codecs_Reset();
     CLB_Codec_Reset();
-    CFG_File_Reset();
     Loader_Reset();
     // Windows and the program.
     MSG_Reset();

@@ -48,6 +48,11 @@ void Controller_Link::Reset()
     Link_Timer_Connect.Unbind();
     Link_Timer_Wait.Unbind();
     Protocol_Hooks = Protocol_Hooks_Class{};
+    // Car file: no file named by a car number, no load path, hooks cleared.
+    CFG_File_Named = false;
+    Car_File_State = 0;
+    Load_Path.clear();
+    CFG_File_Hooks = CFG_File_Hooks_Class{};
     // ==== end ====
 }
 

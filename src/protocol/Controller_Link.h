@@ -11,11 +11,15 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <ctime>
 #include <initializer_list>
 #include <span>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "data/Password_List.h"
+#include "protocol/CFG_File.h"
 #include "protocol/Frames.h"
 #include "protocol/Protocol_Hooks.h"
 #include "protocol/Request_State.h"
@@ -237,6 +241,66 @@ public:
     // every hook.
     Protocol_Hooks_Class Protocol_Hooks;
 
+    // ---- the car's configuration file (CFG_File.cpp) ----
+    // Save and load run from the script sequencer (requests 10 and 9, the automatic save
+    // after a write) and from the pages. Nothing is thrown: a name that names no file, a
+    // folder that cannot be made and a file that cannot be written are reported with the
+    // message window, and a failed history copy stays unreported.
+    // A file name was set by a car number: the car file is saved automatically after a write.
+    bool CFG_File_Named = false;
+    // Car-file status of the page; cleared by every load.
+    uint8_t Car_File_State = 0;
+    // Full path of the file the next load reads (the file-open step sets it).
+    std::string Load_Path;
+    // What the file routines do beyond the record (unset hooks are skipped).
+    CFG_File_Hooks_Class CFG_File_Hooks;
+
+    // Request 10 (save) or 9 (load) with the file it carries runs: the file becomes the
+    // current one (Settings' CFG_File_Path and CFG_File_Name, Load_Path for a load;
+    // Car_File_State 0), then the File_Chosen hook runs. A request dropped on the way leaves
+    // the current file as it was: no car's file gets another car's data. Without a file (a
+    // request asked with none) the current file stays; other requests: nothing.
+    void CFG_File_Commit(uint8_t request, const CFG_File_Choice& file);
+    // Whether the car file takes the automatic save that follows a read or a write: the page
+    // names a file (CFG_File_Named) and the controller holds a car number that names one
+    // (Configuration.Car_Number, read from it in this connection, or going to it with the
+    // configuration). The file written is that number's (Save_Car_File), whichever file the
+    // page names: a file saved as or typed for another car is written only by an explicit
+    // save, and the car file of the controller before a link loss not at all. Nor while the
+    // page holds what the controller does not: a change kept for Transmit, a file loaded,
+    // curves shaped or set to their defaults and not yet written.
+    bool CFG_Auto_Save_Due() const;
+    // Saves the current configuration file (request 10, the automatic save, the firmware
+    // loader). False when nothing was written: no valid name ("Error_CFG_file_not_select"
+    // shown), a folder that cannot be made, or a failed write (both reported).
+    bool Save_CFG_File();
+    // The automatic save: the configuration into the file of the controller's own car
+    // number in the configuration folder. When the page names another file, the car and
+    // client texts stay as that car file holds them (they are the page's file's). False when
+    // the controller holds no number that names a file, or nothing was written (reported as
+    // Save_CFG_File).
+    bool Save_Car_File();
+    // Loads Load_Path (request 9). False when the file could not be read (nothing changed).
+    bool Load_CFG_File();
+    // Every configuration key in its order into the open key file, then the RPM-table keys
+    // and the gas-diesel option keys; ERROR_ keys whose error bit is clear are deleted.
+    void Write_CFG_Configuration();
+    // The program keys, every configuration key present, the car keys, the gas-diesel
+    // options and the RPM-table keys from the open key file.
+    void Read_CFG_Configuration();
+    // History copy of a saved file of folder F and name N:
+    // F/History/N'/yyyy.mm/dd_hh.mm.cfg (N' the name without extension), replacing a copy
+    // of the same minute (the time from CFG_File_Hooks.Clock when set). False when the copy
+    // could not be made (nobody is told).
+    bool Copy_CFG_To_History(const std::string& folder, const std::string& name);
+    // Start-up, after the record's creation: all six curves to their defaults, the injector
+    // type's limits, then the settings' file (when its name is valid and it reads): the
+    // configuration and car keys, the model's controls, the curve keys.
+    void CFG_Startup_Load();
+    // Registers the injector list, the gas-diesel English texts, the curve codecs and the
+    // file hooks of the protocol (Save_CFG_File, Load_CFG_File, the automatic save's due).
+    void CFG_Data_Init();
+
 private:
     // Frames.cpp
     uint16_t Image_Remaining() const;   // bytes of the table image not yet transferred
@@ -268,6 +332,16 @@ private:
     void Run_Control(int32_t op);
     void Dispatch(int32_t v);
     bool Serve_Start_Request();
+
+    // CFG_File.cpp
+    void Show_Text(uint8_t type, const std::string& text);
+    CFG_Page Page() const;   // the page Save and Load were started on
+    // Opens the configuration folder, making it when it is missing. False (reported) when it
+    // cannot be made.
+    bool Folder_Ready();
+    std::time_t Now() const;   // the history copies' clock
+    bool Save_File(const std::string& name, bool car_keys_from_page);
+    std::vector<std::pair<std::string, std::string>> Page_Controller_Values();
 
     // ==== end of the frames', script's, requests' and car file's part ====
 };

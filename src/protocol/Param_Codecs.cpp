@@ -506,7 +506,7 @@ void Receiv_CFG_All()
         Show_Key_Message(Short_Block_Key);
     }
     // A car file is named: the configuration just read is saved into it at the next poll.
-    CFG_File_Named = !Settings.CFG_File_Name.empty();
+    Current_Link().CFG_File_Named = !Settings.CFG_File_Name.empty();
     if (Identity_Differs())
         Show_Key_Message(Identity_Key);
     Call_Hook(CFG_Codec_Hooks.Show_Configuration);

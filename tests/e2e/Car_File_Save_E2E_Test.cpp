@@ -72,11 +72,11 @@ TEST_F(Car_File_Save_E2E, TheFileIsSavedForWhatTheControllerHoldsAndNotForAWatch
     With_Table();
     Create();
     // Every save files a copy of a minute of its own, so each save shows in the history.
-    CFG_File_Hooks.Clock = [&] { return Minute += Seconds_Per_Minute; };
+    Current_Link().CFG_File_Hooks.Clock = [&] { return Minute += Seconds_Per_Minute; };
     Start_Up();
     ASSERT_TRUE(Pump_Until([] { return Connected; }, 15000));
     ASSERT_TRUE(Wait_Command(Live, 4, 30000));
-    ASSERT_TRUE(CFG_File_Named);
+    ASSERT_TRUE(Current_Link().CFG_File_Named);
     TForm_KardunGAS* F = Main();
 
     enum class Step { None, Table_Changed, Write };

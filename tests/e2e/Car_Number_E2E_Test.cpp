@@ -51,7 +51,7 @@ TEST_F(Car_Number_E2E, TheReportedNumberSelectsItsFileAndANewOneIsWrittenFirst)
     ASSERT_TRUE(Pump_Until([] { return Connected; }, 15000));
     ASSERT_TRUE(Wait_Command(0x26, 2, 30000));
     EXPECT_EQ(Configuration.Car_Number, "../x");
-    EXPECT_FALSE(CFG_File_Named);
+    EXPECT_FALSE(Current_Link().CFG_File_Named);
 
     Emu.Set_Car_Number({'A', 'B', '1', '2', '3', 0, 0, 0});
     Emu.Clear_Log();

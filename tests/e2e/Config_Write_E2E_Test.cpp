@@ -115,7 +115,7 @@ protected:
     // The whole record and the curves as a saved car file gives them.
     std::string Saved_Record()
     {
-        EXPECT_TRUE(Save_CFG_File());
+        EXPECT_TRUE(Current_Link().Save_CFG_File());
         return Car_File_Text();
     }
     std::string Car_File_Text() const
@@ -280,7 +280,7 @@ TEST_F(Config_Write_E2E, ACarFileSavedTwiceLoadsBackAndSavesTheSame)
     Configuration.PG_Delay = 80;
     Configuration.GL_Type = "NONE";
     CLB_TPS1.Out[2] -= 5;
-    Load_Path = Folder->File("cfg/" + std::string(Car_File));
+    Current_Link().Load_Path = Folder->File("cfg/" + std::string(Car_File));
     Serve_Here(Request_Load);
     EXPECT_EQ(Configuration.PG_Delay, 25);
     EXPECT_EQ(Configuration.GL_Type, "HANA");
@@ -313,7 +313,7 @@ TEST_F(Config_Write_E2E, EveryPathThatSetsThePhaseBarsWritesWhatTheyShow)
                                    std::filesystem::copy_options::overwrite_existing);
     };
     auto Load = [&] {
-        Load_Path = Kept;
+        Current_Link().Load_Path = Kept;
         Serve_Here(Request_Load);
     };
     struct Row {

@@ -59,7 +59,7 @@ protected:
         Settings.CFG_File_Path = Folder->File("Config");
         Settings.CFG_File_Name = "Car1.cfg";
         Configuration.Car_Number = "Car1";   // the controller's own car: its file is saved
-        CFG_File_Named = true;
+        Current_Link().CFG_File_Named = true;
         const auto Save = Current_Link().Protocol_Hooks.Save_Car_File;
         Current_Link().Protocol_Hooks.Save_Car_File = [this, Save] {
             Saves.push_back({Configuration.RPM_Sensitiv, RPM_Sweep_On});

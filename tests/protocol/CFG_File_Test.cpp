@@ -48,7 +48,7 @@ class CFG_File_Test : public Protocol_Fixture {
     Calibration_Reset();
     Injectors_Reset();
     GD_Options_Reset();
-    CFG_File_Reset();
+    Current_Link().Reset();
     CLB_Codec_Reset();
     Ident_Reset();
     Error_Word = 0;
@@ -58,20 +58,20 @@ class CFG_File_Test : public Protocol_Fixture {
     Settings.CFG_File_Name = CFG_No_File;
     Configuration_Create();
     Injector_List_Init();
-    CFG_Startup_Load();
-    CFG_File_Hooks.Clock = [this] { return Clock; };
+    Current_Link().CFG_Startup_Load();
+    Current_Link().CFG_File_Hooks.Clock = [this] { return Clock; };
   }
 
   std::string Car_File() const { return Folder / "Config/AB123.cfg"; }
 
   bool Save_As_Car() {
     Settings.CFG_File_Name = "AB123.cfg";
-    return Save_CFG_File();
+    return Current_Link().Save_CFG_File();
   }
 
   bool Load_Car() {
-    Load_Path = Car_File();
-    return Load_CFG_File();
+    Current_Link().Load_Path = Car_File();
+    return Current_Link().Load_CFG_File();
   }
 
   Test_Folder Folder{"cfgfile"};
@@ -178,7 +178,7 @@ void Off_Default_Record() {
 
 TEST_F(CFG_File_Test, SavedRecordLoadsBackIntoFreshStateAndSavesTheSame) {
   Off_Default_Record();
-  CFG_File_Named = true;
+  Current_Link().CFG_File_Named = true;
   const Configuration_Class saved = Configuration;
   const CLB_Curve curves[] = {CLB_Gas, CLB_RPM, CLB_TPS1, CLB_TPS2, CLB_TPS3, CLB_VAC};
   ASSERT_TRUE(Save_As_Car());
@@ -186,7 +186,7 @@ TEST_F(CFG_File_Test, SavedRecordLoadsBackIntoFreshStateAndSavesTheSame) {
   const std::string second = Read_File(Car_File());
 
   Fresh_State();
-  CFG_File_Named = true;
+  Current_Link().CFG_File_Named = true;
   ASSERT_TRUE(Load_Car());
   Injector_Type_Apply();   // as showing the configuration does: the type's preset drive
   const Configuration_Class& c = Configuration;
@@ -317,7 +317,7 @@ TEST_F(CFG_File_Test, LoadRules) {
     SCOPED_TRACE(row.Name);
     Fresh_State();
     Off_Default_Record();
-    CFG_File_Named = true;
+    Current_Link().CFG_File_Named = true;
     ASSERT_TRUE(Save_As_Car());
     std::string file = Read_File(Car_File());
     row.Edit(file);
@@ -337,7 +337,7 @@ TEST_F(CFG_File_Test, FreeTextStaysOnItsLineAndErrorKeysFollowTheErrorBits) {
   Configuration.User_Name = "A {B}";
   Error_Word = 0x01;
   Settings.Save_Load_Data = true;
-  ASSERT_TRUE(Save_CFG_File());
+  ASSERT_TRUE(Current_Link().Save_CFG_File());
   const std::string file = Read_File(Car_File());
   EXPECT_NE(file.find("line one\x1D\x1Aline (two) {"), std::string::npos);
   EXPECT_NE(file.find("A (B) {"), std::string::npos);
@@ -356,7 +356,7 @@ TEST_F(CFG_File_Test, NamesThatNameNoFileWriteNothing) {
     SCOPED_TRACE(name);
     Messages.clear();
     Settings.CFG_File_Name = name;
-    EXPECT_FALSE(Save_CFG_File());
+    EXPECT_FALSE(Current_Link().Save_CFG_File());
     EXPECT_EQ(Messages, std::vector<std::string>{"Error_CFG_file_not_select"});
   }
   EXPECT_FALSE(sys::Folder_Exists(Folder / "Config"));
@@ -382,12 +382,12 @@ TEST_F(CFG_File_Test, TheAutomaticSaveIsDueOnlyForACarNumberTheControllerHolds) 
       {"AB1.cfg", "AB1", true, false, false},   // the number of the controller before a link loss
       {"AB1.cfg", "AB1", true, false, true, false},   // a curve shaped on the page, not written
   };
-  CFG_Data_Init();
+  Current_Link().CFG_Data_Init();
   for (const Row& row : rows) {
     SCOPED_TRACE(std::string(row.Name) + " / " + row.Car_Number);
     Settings.CFG_File_Name = row.Name;
     Configuration.Car_Number = row.Car_Number;
-    CFG_File_Named = row.Named;
+    Current_Link().CFG_File_Named = row.Named;
     Current_Link().Request_State.Reset();
     if (row.Read_Now) Current_Link().Request_State.Car_Number_Was_Read();
     for (int i = 0; i < CLB_Curve_Count; ++i) {
@@ -405,7 +405,7 @@ TEST_F(CFG_File_Test, WithoutSaveLoadDataThePageDecidesTheGroups) {
   ASSERT_TRUE(sys::Create_Folders(Folder / "Config"));
   const std::string kept = "OWN_KEY                      1 {kept}\r\n";
   CFG_Page page = CFG_Page::Other;
-  CFG_File_Hooks.Page_Shown = [&] { return page; };
+  Current_Link().CFG_File_Hooks.Page_Shown = [&] { return page; };
   const std::vector<std::tuple<CFG_Page, bool, bool>> rows = {
       {CFG_Page::Other, false, false},
       {CFG_Page::Configuration, true, false},
@@ -434,7 +434,7 @@ TEST_F(CFG_File_Test, AFolderThatCannotBeMadeIsReportedAndNothingWritten) {
 }
 
 TEST_F(CFG_File_Test, TheLetterSCarriesTheInjectorTypeByItsNumber) {
-  CFG_Data_Init();
+  Current_Link().CFG_Data_Init();
   Param_Codecs_Init();
   Configuration.GI_Type = "KEIHIN";
   Configuration.GI_Num = 4;

@@ -84,7 +84,7 @@ TEST_F(Car_Data, TheCarNumberNamesTheFileOnlyWhenItCanBeOneAndTellsWhatASaveWrit
         F()->Edit_Car_Num->Text(R.Typed);
         EXPECT_EQ(F()->Edit_Car_Num->Text(), R.Shown);
         EXPECT_EQ(Settings.CFG_File_Name, R.File_Name);
-        EXPECT_EQ(CFG_File_Named, R.Key != nullptr);
+        EXPECT_EQ(Current_Link().CFG_File_Named, R.Key != nullptr);
         EXPECT_EQ(F()->Edit_Car_Model->Enabled(), R.Key != nullptr);
         EXPECT_EQ(F()->Label_Car_File->Visible(), R.Key != nullptr);
         if (R.Key) {
@@ -185,7 +185,7 @@ TEST_F(Car_Data, OpeningAHistoryCopyLoadsItAndTheNextSaveGoesToTheCarsFile)
     const std::string Month = Folder->File("cfg/History/AB123/2026.12");
     Configuration.Car_Model = "Second";
     sys::Set_Now(At(7, 14, 5, 40));
-    ASSERT_TRUE(Save_CFG_File());
+    ASSERT_TRUE(Current_Link().Save_CFG_File());
 
     F()->Edit_Car_Num->Text("Other");
     Configuration.Car_Model = "";
@@ -211,7 +211,7 @@ TEST_F(Car_Data, OpeningAHistoryCopyLoadsItAndTheNextSaveGoesToTheCarsFile)
 
     std::filesystem::remove(Folder->File("cfg/AB123.cfg"));
     sys::Set_Now(At(7, 14, 6, 0));
-    ASSERT_TRUE(Save_CFG_File());
+    ASSERT_TRUE(Current_Link().Save_CFG_File());
     EXPECT_TRUE(std::filesystem::exists(Folder->File("cfg/AB123.cfg")));
 }
 

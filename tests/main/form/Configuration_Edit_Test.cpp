@@ -414,9 +414,9 @@ TEST_F(Configuration_Edit, ASaveWhileConnectedWaitsOnlyBehindWhatFillsThePage)
     F()->Button_CFG_LoadClick(nullptr);
     EXPECT_EQ(Current_Link().Request_State.Request_Code(), 9);
     EXPECT_EQ(Settings.CFG_File_Name, "New.cfg");
-    CFG_File_Commit(9, Current_Link().Request_State.Request_File());
+    Current_Link().CFG_File_Commit(9, Current_Link().Request_State.Request_File());
     EXPECT_EQ(Settings.CFG_File_Name, "Other.cfg");
-    EXPECT_EQ(Load_Path, Folder->File("cfg/Other.cfg"));
+    EXPECT_EQ(Current_Link().Load_Path, Folder->File("cfg/Other.cfg"));
     EXPECT_EQ(F()->Edit_Car_Num->Text(), "Other");
 }
 

@@ -15,6 +15,7 @@
 #include "protocol/Ident.h"
 #include "protocol/Param_Codecs.h"
 #include "protocol/Write_Lists.h"
+#include "protocol/Controller_Link.h"
 
 namespace {
 
@@ -278,12 +279,12 @@ TEST_F(Configuration_GD, AFileLoadedForWritingSwitchesTheCorrectionOnOnlyWhenWri
     Configuration.DS_Correction_ON = true;
     Configuration.Service_Time = 300;
     Configuration.Service_Time_Cnt = 600;
-    ASSERT_TRUE(Save_CFG_File());
+    ASSERT_TRUE(Current_Link().Save_CFG_File());
     Set_Default_Configuration();
     Configuration.Service_Time = Configuration.Service_Time_Cnt = 0;
     CFG_Loaded_For_Write = true;
-    Load_Path = CFG_File_Full_Path();
-    ASSERT_TRUE(Load_CFG_File());
+    Current_Link().Load_Path = CFG_File_Full_Path();
+    ASSERT_TRUE(Current_Link().Load_CFG_File());
     EXPECT_FALSE(Configuration.DS_Correction_ON);
     EXPECT_FALSE(F()->CheckBox_DS_Correction_ON->Checked());
     EXPECT_EQ(F()->ST_Set.Edit->Text(), "300");
