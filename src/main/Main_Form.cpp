@@ -182,7 +182,7 @@ void TForm_KardunGAS::Bind_Link()
             return H && !H.target<bool (*)()>();
         };
     };
-    Param_Codecs_Init();
+    Current_Link().Param_Codecs_Init();
     Current_Link().Script_Set_Action(Action_Set_Connected, [this] { Set_Connected(); });
     Link_Hooks.Add("Script action 24", [] { Current_Link().Script_Set_Action(Action_Set_Connected, nullptr); },
                    [] { return static_cast<bool>(Current_Link().Script_Action_Slot(Action_Set_Connected)); });

@@ -387,18 +387,18 @@ void Main_Form_Configuration::CFG_Value_Store(const CFG_Value_Binding& Row, int3
         break;
     case CFG_Also::Virtual_Labels: Injection_Bar_Labels_Show(); break;
     case CFG_Also::Limits_DiffPress:
-        Infl_DiffPress_S_Limits();
-        Infl_DiffPress_B_Limits();
+        Current_Link().Infl_DiffPress_S_Limits();
+        Current_Link().Infl_DiffPress_B_Limits();
         break;
-    case CFG_Also::Limits_DiffPress_S: Infl_DiffPress_S_Limits(); break;
-    case CFG_Also::Limits_DiffPress_B: Infl_DiffPress_B_Limits(); break;
+    case CFG_Also::Limits_DiffPress_S: Current_Link().Infl_DiffPress_S_Limits(); break;
+    case CFG_Also::Limits_DiffPress_B: Current_Link().Infl_DiffPress_B_Limits(); break;
     case CFG_Also::Limits_TempGas:
-        Infl_TempGas_S_Limits();
-        Infl_TempGas_B_Limits();
+        Current_Link().Infl_TempGas_S_Limits();
+        Current_Link().Infl_TempGas_B_Limits();
         break;
-    case CFG_Also::Limits_TempGas_S: Infl_TempGas_S_Limits(); break;
-    case CFG_Also::Limits_TempGas_B: Infl_TempGas_B_Limits(); break;
-    case CFG_Also::Limits_Power: Infl_Power_Limits(); break;
+    case CFG_Also::Limits_TempGas_S: Current_Link().Infl_TempGas_S_Limits(); break;
+    case CFG_Also::Limits_TempGas_B: Current_Link().Infl_TempGas_B_Limits(); break;
+    case CFG_Also::Limits_Power: Current_Link().Infl_Power_Limits(); break;
     }
     if (S.Code != 0 && CFG_Form)
         CFG_Form->CFG_Parameter_Changed(S.Code);

@@ -61,7 +61,7 @@ void TForm_KardunGAS::CFG_Transmit()
 void TForm_KardunGAS::CFG_Transmit_Request()
 {
     Current_Link().Ask_Request(Request_Write_All);
-    Work_Script_Select = Request_Write_All;
+    Current_Link().Work_Script_Select = Request_Write_All;
     Date_Save_Stamp();
 }
 
@@ -171,7 +171,7 @@ void TForm_KardunGAS::CLB_Transmit_Script()
     if (!Connected)
         return;
     Current_Link().Ask_Request(Request_Write_CLB_First);
-    Work_Script_Select = Request_Write_CLB_First;
+    Current_Link().Work_Script_Select = Request_Write_CLB_First;
     Date_Save_Stamp();
     CFG_Transmit_Car_Number();
 }

@@ -248,7 +248,7 @@ std::vector<Main_Form_Calibration::Diagram_Box> Main_Form_Calibration::Diagram_B
 void Main_Form_Calibration::Bind_Part(TForm_KardunGAS& Form)
 {
     // New curves from the controller or from a file are drawn at once.
-    Part_Hooks.Bind("CLB_Codec_Hooks.Draw_Calibration", CLB_Codec_Hooks.Draw_Calibration,
+    Part_Hooks.Bind("CLB_Codec_Hooks.Draw_Calibration", Current_Link().CLB_Codec_Hooks.Draw_Calibration,
                     [this] { Draw_Calibration_Chart(); });
     Part_Hooks.Bind("CFG_File_Hooks.Draw_Calibration", Current_Link().CFG_File_Hooks.Draw_Calibration,
                     [this] { Draw_Calibration_Chart(); });

@@ -665,13 +665,13 @@ void Main_Form_Configuration::Show_Configuration(TForm_KardunGAS& Form)
         RadioButton_CFG_Check_Sensors2->Checked(true);
     CheckBox_CFG_Sensor_OFF->Checked(C.Sensor_OFF);
 
-    Infl_DiffPress_S_Limits();
-    Infl_DiffPress_B_Limits();
+    Current_Link().Infl_DiffPress_S_Limits();
+    Current_Link().Infl_DiffPress_B_Limits();
     // Every factor's range follows the supports shown: a range left from the previous
     // record would hold a factor outside what this one allows.
-    Infl_TempGas_S_Limits();
-    Infl_TempGas_B_Limits();
-    Infl_Power_Limits();
+    Current_Link().Infl_TempGas_S_Limits();
+    Current_Link().Infl_TempGas_B_Limits();
+    Current_Link().Infl_Power_Limits();
 
     ComboBox_CFG_Inject_Type->Text(C.GI_Type);
     // Shown, not chosen: the bars take the record's phases, not the defaults.
@@ -1157,22 +1157,22 @@ void Main_Form_Configuration::Bind_Part(TForm_KardunGAS& Form)
                     });
     Part_Hooks.Bind("Protocol_Hooks.Report_Write_Refused", Current_Link().Protocol_Hooks.Report_Write_Refused,
                     [this](uint8_t Request) { Write_Refused_Report(Request); });
-    Part_Hooks.Bind("CFG_Codec_Hooks.Show_Configuration", CFG_Codec_Hooks.Show_Configuration,
+    Part_Hooks.Bind("CFG_Codec_Hooks.Show_Configuration", Current_Link().CFG_Codec_Hooks.Show_Configuration,
                     [this, F] { Show_Configuration(*F); });
     Part_Hooks.Bind("CFG_File_Hooks.Show_Configuration", Current_Link().CFG_File_Hooks.Show_Configuration,
                     [this, F] { Show_Configuration(*F); });
     Part_Hooks.Bind("CFG_File_Hooks.Setup_Model_Controls", Current_Link().CFG_File_Hooks.Setup_Model_Controls,
                     [F] { F->Setup_Model_Controls(); });
-    Part_Hooks.Bind("CFG_Codec_Hooks.Show_Service_Timer", CFG_Codec_Hooks.Show_Service_Timer,
+    Part_Hooks.Bind("CFG_Codec_Hooks.Show_Service_Timer", Current_Link().CFG_Codec_Hooks.Show_Service_Timer,
                     [this] { Show_Service_Timer(); });
-    Part_Hooks.Bind("CFG_Codec_Hooks.DS_Correction_Show", CFG_Codec_Hooks.DS_Correction_Show,
+    Part_Hooks.Bind("CFG_Codec_Hooks.DS_Correction_Show", Current_Link().CFG_Codec_Hooks.DS_Correction_Show,
                     [this](bool On) { DS_Correction_Show(On); });
-    Part_Hooks.Bind("CFG_Codec_Hooks.Enable_Control", CFG_Codec_Hooks.Enable_Control,
+    Part_Hooks.Bind("CFG_Codec_Hooks.Enable_Control", Current_Link().CFG_Codec_Hooks.Enable_Control,
                     [F](const std::string& Name, bool Enabled) {
                         if (auto* C = dynamic_cast<TControl*>(F->Find_Component_Deep(Name)))
                             C->Enabled(Enabled);
                     });
-    Part_Hooks.Bind("CFG_Codec_Hooks.Infl_Limits_Show", CFG_Codec_Hooks.Infl_Limits_Show,
+    Part_Hooks.Bind("CFG_Codec_Hooks.Infl_Limits_Show", Current_Link().CFG_Codec_Hooks.Infl_Limits_Show,
                     [this](Infl_Factor Factor, int32_t Position, int32_t Minimum, int32_t Maximum) {
                         Infl_Limits_Show(static_cast<int>(Factor), Position, Minimum, Maximum);
                     });

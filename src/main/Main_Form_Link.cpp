@@ -357,10 +357,10 @@ void TForm_KardunGAS::Drop_Link_Work(Link_Drop_Cause Cause)
     }
     // A send-now change still inside its delay never goes: the next connection reads the
     // controller's values over it.
-    if (Transmit_Now_Code != 0 || RPM_Tab_Send_Pending) {
+    if (Current_Link().Transmit_Now_Code != 0 || RPM_Tab_Send_Pending) {
         if (Link_Was_Up)
             Add_Key_Once(Keys, Write_Lost_Key);
-        Transmit_Now_Code = 0;
+        Current_Link().Transmit_Now_Code = 0;
         RPM_Tab_Send_Pending = false;
         Timer_Transmit_Now->Enabled(false);
     }

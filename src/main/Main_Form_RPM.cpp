@@ -71,15 +71,15 @@ void TForm_KardunGAS::MiniCFG_Parameter_Changed(uint8_t Code)
     // Every code of a burst reaches the controller: the letters in one changed-list write
     // (the last letter's request), the table (code 25) after them when both changed.
     if (Code >= 'A' && Code <= 't') {
-        if (Transmit_Now_Code == RPM_Tab_Code)
+        if (Current_Link().Transmit_Now_Code == RPM_Tab_Code)
             RPM_Tab_Send_Pending = true;
-        CFG_Letter_Mark(Code);   // also the code of the pending send
-    } else if (Code == RPM_Tab_Code && !CFG_Marked_Letters().empty()) {
+        Current_Link().CFG_Letter_Mark(Code);   // also the code of the pending send
+    } else if (Code == RPM_Tab_Code && !Current_Link().CFG_Marked_Letters().empty()) {
         RPM_Tab_Send_Pending = true;
     } else {
-        Transmit_Now_Code = Code;
+        Current_Link().Transmit_Now_Code = Code;
     }
-    Enable_CFG_Param_Only(Code, true, false);
+    Current_Link().Enable_CFG_Param_Only(Code, true, false);
     Timer_Transmit_Now->Enabled(false);
     Timer_Transmit_Now->Enabled(true);
 }

@@ -20,15 +20,15 @@ void TForm_KardunGAS::Timer_Transmit_NowTimer(TObject* Sender)
     Timer_Transmit_Save->Enabled(true);
     // Without a changed letter there is nothing to send, and a request already waiting
     // must not be cancelled.
-    if (Transmit_Now_Code == 0)
+    if (Current_Link().Transmit_Now_Code == 0)
         return;
     // The sequencer serves the letter's code with the changed list, which takes every
     // marked letter; all of them stay disabled while they are on their way.
-    Current_Link().Ask_Request(Transmit_Now_Code);
-    Enable_CFG_Param_Control(Transmit_Now_Code, false);
-    Enable_CFG_Param_Marked(false);
+    Current_Link().Ask_Request(Current_Link().Transmit_Now_Code);
+    Current_Link().Enable_CFG_Param_Control(Current_Link().Transmit_Now_Code, false);
+    Current_Link().Enable_CFG_Param_Marked(false);
     // Handed on: the next change starts a new burst.
-    Transmit_Now_Code = 0;
+    Current_Link().Transmit_Now_Code = 0;
 }
 
 void TForm_KardunGAS::Send_Now_Ahead()
@@ -46,7 +46,7 @@ void TForm_KardunGAS::Send_Now_Ahead()
 
 bool TForm_KardunGAS::Send_Now_Pending() const
 {
-    return (Timer_Transmit_Now->Enabled() && Transmit_Now_Code != 0) || RPM_Tab_Send_Pending;
+    return (Timer_Transmit_Now->Enabled() && Current_Link().Transmit_Now_Code != 0) || RPM_Tab_Send_Pending;
 }
 
 bool TForm_KardunGAS::Car_File_Save_Held() const
@@ -69,5 +69,5 @@ void TForm_KardunGAS::Timer_Transmit_SaveTimer(TObject* Sender)
         Current_Link().Ask_Request(RPM_Tab_Code);
     }
     Timer_Transmit_Save->Enabled(false);
-    Enable_CFG_Param_All(true);
+    Current_Link().Enable_CFG_Param_All(true);
 }

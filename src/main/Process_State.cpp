@@ -71,8 +71,6 @@ void Reset_All_State()
     Live_Data_Hooks_Reset();
     Status_Queue_Reset();
     Link_Quality_Reset_State();
-    Param_Codecs_Reset();
-    CLB_Codec_Reset();
     Loader_Reset();
     // Windows and the program.
     MSG_Reset();

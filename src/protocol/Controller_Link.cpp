@@ -53,6 +53,20 @@ void Controller_Link::Reset()
     Car_File_State = 0;
     Load_Path.clear();
     CFG_File_Hooks = CFG_File_Hooks_Class{};
+    // Codecs: hooks unbound, identity and cursor cleared, nothing reported yet.
+    CFG_Codec_Hooks = CFG_Codec_Hooks_Class{};
+    CFG_ID_Received = 0;
+    CFG_Reply_Cursor = 1;
+    Short_Block_Reported = false;
+    Short_Block_Reported_In = 0;
+    CLB_Codec_Hooks = CLB_Codec_Hooks_Class{};
+    Error_Shown = false;
+    Error_Shown_In = 0;
+    // Write lists: empty list, no marks, codes cleared.
+    Block_List = Block_List_Class{};
+    Marked.clear();
+    Transmit_Now_Code = 0;
+    Work_Script_Select = 0;
     // ==== end ====
 }
 

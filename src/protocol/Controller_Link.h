@@ -20,10 +20,13 @@
 
 #include "data/Password_List.h"
 #include "protocol/CFG_File.h"
+#include "protocol/CLB_Codec.h"
 #include "protocol/Frames.h"
+#include "protocol/Param_Codecs.h"
 #include "protocol/Protocol_Hooks.h"
 #include "protocol/Request_State.h"
 #include "protocol/Script.h"
+#include "protocol/Write_Lists.h"
 
 class Controller_Link {
 public:
@@ -301,6 +304,106 @@ public:
     // file hooks of the protocol (Save_CFG_File, Load_CFG_File, the automatic save's due).
     void CFG_Data_Init();
 
+    // ---- the configuration parameters on the wire (Param_Codecs.cpp) ----
+    // What the codecs change on the windows goes through CFG_Codec_Hooks (bound by the
+    // windows that own the controls; an unbound hook does nothing).
+    CFG_Codec_Hooks_Class CFG_Codec_Hooks;
+    // Identity held by the controller: the 'A' word of the last whole-configuration reply
+    // (kept apart from the record's Car_ID).
+    int32_t CFG_ID_Received = 0;
+    // Index of the second byte of the reply pair being decoded (3, 5, 7, ...).
+    int32_t CFG_Reply_Cursor = 1;
+
+    // Registers the letter encoders and decoders, the reply actions (32 whole
+    // configuration, 89 service timer, 91 detonation correction) and the write lists with
+    // their actions (55, 56) and hooks. Called once where the program binds its protocol
+    // handlers; calling it again registers the same handlers again.
+    void Param_Codecs_Init();
+    // Whole configuration (reply to 0x27): every pair of the full list that lies inside the
+    // block the controller reported (Len_Configuration) into the record; the fields beyond a
+    // short block keep their values and "Error_CFG_Receiv" is shown once per connection.
+    // Then the identity check and the page.
+    void Receiv_CFG_All();
+    // Service timer (reply to 0x2E): Service_Time and Service_Time_Cnt, the page, and the
+    // service text queued when the interval has run out.
+    void Receiv_Service_Timer();
+    // Before the configuration list of a write-all: a loaded file's detonation-correction
+    // switch back into the record.
+    void Apply_DS_Correction();
+    // Influence-factor limits: each keeps its factor's coefficient (|F| x 2^shift /
+    // (R x 100)) at most 255 by moving the factor 5 toward zero; a factor that does not
+    // settle within 40 steps becomes 0, and so does a factor whose support (field or raw
+    // word R) is 0, and the supply factor when a step takes it below 0 (it has no sign).
+    // Then the up-down's range R x 25500 div 2^shift, at most 95 (and -95; 0 for the supply
+    // factor's minimum), and the position go to the page.
+    void Infl_DiffPress_S_Limits();
+    void Infl_DiffPress_B_Limits();
+    void Infl_TempGas_S_Limits();
+    void Infl_TempGas_B_Limits();
+    void Infl_Power_Limits();
+    // Enables or disables the page controls of one letter (letters without controls: none).
+    void Enable_CFG_Param_Control(uint8_t letter, bool enabled);
+    // The same for every letter 'A'..'t'.
+    void Enable_CFG_Param_All(bool enabled);
+    // The letter, and every letter marked for the coming send, take `state`; all other
+    // letters take `other_state`.
+    void Enable_CFG_Param_Only(uint8_t letter, bool state, bool other_state);
+
+    // ---- the calibration curves on the wire (CLB_Codec.cpp) ----
+    CLB_Codec_Hooks_Class CLB_Codec_Hooks;
+    // Sub-block encoder of one code 0x81..0x86: starts a frame for the code and writes the
+    // curve's 54 bytes at TX_Frame[2..55]. Nothing is armed. Other codes do nothing. The
+    // curve's points are kept as the running write's (Request_State.Curve_Encoded).
+    void Encode_CLB_Sub_Block(uint8_t code);
+    // Whether every curve the controller has (the VAC curve only with a VAC input) is on
+    // the page as the controller holds it (Request_State.Held_Curve): the car file may
+    // take them.
+    bool CLB_Page_Held() const;
+    // Script actions after commands 0x28 (slot 34) and 0x29 (slot 36): decode the reply in
+    // RX_Frame into the curves. A curve whose 54 bytes do not lie wholly inside the block
+    // length the identification gave keeps its values; the first such short reply of a
+    // connection (each run of the connect script) shows "Error_CLB_Receiv". A curve
+    // decoded is the controller's (Request_State.Curve_Read).
+    void Receiv_CLB_Gas_RPM();
+    void Receiv_CLB_TPS_VAC();
+    // Registers the sub-block encoders, the two decoders in their action slots and the
+    // slope routines as protocol hooks.
+    void CLB_Codec_Init();
+
+    // ---- write lists (Write_Lists.cpp) ----
+    Block_List_Class Block_List;
+    // Code remembered for the pending immediate send (the last letter changed).
+    uint8_t Transmit_Now_Code = 0;
+    // Work script chosen by action 55: 2 write all, 4 calibration first, else the main poll.
+    uint8_t Work_Script_Select = 0;
+
+    // Appends a code; a full list takes no more.
+    void Add_Block_Code(uint8_t code);
+    // The lists; each starts afresh and returns its count.
+    int Build_Full_List();      // 'A'..'r', then 's', 't' with the VAC input
+    int Build_CLB_List_1();     // 0x81, 0x82, 'A'
+    int Build_CLB_List_2();     // 0x83, 0x84, 0x85, 0x86 with the VAC input, 'A'
+    // The marked letters (and the letter of the current request when it is not among
+    // them), each with its dependants, without repeats, then one closing 'A'; the marks are
+    // cleared. One letter alone gives its own list exactly ('A' alone: A, A).
+    int Build_Changed_List();
+    // Packs the current list into TX_Frame from byte 2 on, through the codes' encoders. The
+    // single frames the encoders arm are never sent. At most 255 packed bytes.
+    void Pack_Block_List();
+    // Letters marked for the coming send: Transmit_Now_Code := letter, and the letter joins
+    // the marked set.
+    void CFG_Letter_Mark(uint8_t letter);
+    const std::vector<uint8_t>& CFG_Marked_Letters() const;
+    void CFG_Marks_Clear();
+    // Enables or disables the controls of every marked letter.
+    void Enable_CFG_Param_Marked(bool enabled);
+    void Select_Work_Script();        // 55
+    void Show_Transmission_Status();  // 56
+    // A write request that would send a temperature (letters I, R, Y, g) while the
+    // temperature table cannot be read: true, and the table's message has been shown (once
+    // per loss of the table). Requests that send no temperature are never refused.
+    bool Write_Request_Refused(uint8_t request);
+
 private:
     // Frames.cpp
     uint16_t Image_Remaining() const;   // bytes of the table image not yet transferred
@@ -342,6 +445,25 @@ private:
     std::time_t Now() const;   // the history copies' clock
     bool Save_File(const std::string& name, bool car_keys_from_page);
     std::vector<std::pair<std::string, std::string>> Page_Controller_Values();
+
+    // Param_Codecs.cpp: a short configuration block was reported, in the connection
+    // (Script_Connect_Count) of that report.
+    bool Short_Block_Reported = false;
+    uint32_t Short_Block_Reported_In = 0;
+    void Run_Limit(Infl_Factor which);
+    bool Identity_Differs() const;
+    void Show_Key_Message(const char* key);
+
+    // CLB_Codec.cpp: a short calibration reply was reported, in the connection of that report.
+    bool Error_Shown = false;
+    uint32_t Error_Shown_In = 0;
+    std::size_t Data_Length(uint8_t block_length) const;
+    void Report_Short_Reply();
+    void Decode_Block(int first, int count, uint8_t block_length);
+
+    // Write_Lists.cpp: the letters marked for the coming send.
+    std::vector<uint8_t> Marked;
+    std::vector<uint8_t> Letters_To_Send(uint8_t request) const;
 
     // ==== end of the frames', script's, requests' and car file's part ====
 };

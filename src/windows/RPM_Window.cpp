@@ -337,12 +337,12 @@ TForm_RPM::TForm_RPM(TComponent* Owner) : TForm(Owner)
         Image_RPMMouseUp(Sender, B, S, X, Y);
     };
     // Every 'E' written while the start button is down carries the sweep mark.
-    CFG_Codec_Hooks.RPM_StartStop_Down = [this] { return Button_RPM_StartStop->Down(); };
+    Current_Link().CFG_Codec_Hooks.RPM_StartStop_Down = [this] { return Button_RPM_StartStop->Down(); };
 }
 
 TForm_RPM::~TForm_RPM()
 {
-    CFG_Codec_Hooks.RPM_StartStop_Down = nullptr;
+    Current_Link().CFG_Codec_Hooks.RPM_StartStop_Down = nullptr;
     if (Form_RPM == this)
         Form_RPM = nullptr;
 }

@@ -224,7 +224,7 @@ void Config_Write_E2E::Connect_Off_Default(const char* Version)
     Emu.Set_Service(120, 3000);
     ASSERT_NO_FATAL_FAILURE(Connect());
     const Configuration_Class& C = Configuration;
-    EXPECT_EQ((std::vector<int64_t>{CFG_ID_Received, C.Pressure_1_Bar, C.RPM_Source, C.PG_TempVap, C.PG_RPM,
+    EXPECT_EQ((std::vector<int64_t>{Current_Link().CFG_ID_Received, C.Pressure_1_Bar, C.RPM_Source, C.PG_TempVap, C.PG_RPM,
                                     C.PG_Delay, C.GP_Time, C.GL_Invert_ON, C.GL_Buzzer_ON, C.Infl_DiffPress_S,
                                     C.Infl_Power, C.Service_Time}),
               (std::vector<int64_t>{0x1234, 1400, 1800000, 45, 7003, 20, 0, 1, 1, -30, 35, 120}));

@@ -459,8 +459,8 @@ TEST_F(Link_E2E, MarkedLettersGoBackInOneList)
     ASSERT_TRUE(Wait_Connected());
     ASSERT_TRUE(Pump_Until([&] { return Count_Of(0x26) >= 3; }, 30000));
     for (uint8_t Letter : {'C', 'h', 'i', 'k'})
-        CFG_Letter_Mark(Letter);
-    Current_Link().Ask_Request(Transmit_Now_Code);
+        Current_Link().CFG_Letter_Mark(Letter);
+    Current_Link().Ask_Request(Current_Link().Transmit_Now_Code);
     ASSERT_TRUE(Wait_Command(0x2F, 1, 15000));
     Pump_For(100);
     std::vector<emu::Bytes> Writes;

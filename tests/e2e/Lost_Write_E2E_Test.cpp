@@ -61,7 +61,7 @@ TEST_F(Lost_Write_E2E, AWriteCutOffByALostPortIsReportedOnceTheLinkIsBack)
         MSG_Reset();
         Emu.Inject_Fault(R.Silent ? emu::Fault::No_Reply : emu::Fault::Vanish, R.Silent ? 1000 : 1, R.Lost_At);
         if (R.Request >= 'A' && R.Request <= 't')
-            CFG_Letter_Mark(R.Request);
+            Current_Link().CFG_Letter_Mark(R.Request);
         if (R.Request == Request_Write_RPM_Tab)   // a table the controller does not hold yet
             Main()->Grid_RPM->Cells(3, 5, R.Silent ? "1.45" : "1.23");
         const size_t Lost_Before = Count_Of(R.Lost_At);
@@ -136,7 +136,7 @@ TEST_F(Lost_Write_E2E, ARequestForTheNextStepWaitsForARunningWriteToEnd)
             ++Value;
             Configuration.PG_Delay = Value;
             if (W.Request == 'O')
-                CFG_Letter_Mark('O');
+                Current_Link().CFG_Letter_Mark('O');
             const emu::Bytes Table_Before = Emu.RPM_Table_Image();
             if (W.Request == Request_Write_RPM_Tab)
                 Main()->Grid_RPM->Cells(3, 5, "1." + std::to_string(Value));

@@ -49,7 +49,6 @@ class CFG_File_Test : public Protocol_Fixture {
     Injectors_Reset();
     GD_Options_Reset();
     Current_Link().Reset();
-    CLB_Codec_Reset();
     Ident_Reset();
     Error_Word = 0;
     Connected = false;
@@ -435,14 +434,14 @@ TEST_F(CFG_File_Test, AFolderThatCannotBeMadeIsReportedAndNothingWritten) {
 
 TEST_F(CFG_File_Test, TheLetterSCarriesTheInjectorTypeByItsNumber) {
   Current_Link().CFG_Data_Init();
-  Param_Codecs_Init();
+  Current_Link().Param_Codecs_Init();
   Configuration.GI_Type = "KEIHIN";
   Configuration.GI_Num = 4;
   Current_Link().Set_CFG_Parameter('S');
   EXPECT_EQ(Current_Link().TX_Frame[1], 'S');
   EXPECT_EQ(Current_Link().TX_Frame[2], 9);
   EXPECT_EQ(Current_Link().TX_Frame[3], 4);
-  Param_Codecs_Reset();
+  Current_Link().Reset();
 }
 
 TEST_F(CFG_File_Test, OneHistoryCopyPerMinute) {

@@ -33,18 +33,16 @@ class CLB_Codec_Test : public Protocol_Fixture {
   void SetUp() override {
     Protocol_Fixture::SetUp();
     Calibration_Reset();
-    CLB_Codec_Reset();
     Ident_Reset();
     Configuration.RPM_Source = 1500000;
     Configuration.Pressure_1_Bar = 1315;
     Pressure_Factor = 0.8479;
     Program_Version_Code = 207;   // a model with the VAC input
-    CLB_Codec_Init();
+    Current_Link().CLB_Codec_Init();
     Current_Link().Protocol_Hooks.Show_Message = [this](uint8_t, const std::string& text, int32_t) { Messages.push_back(text); };
   }
   void TearDown() override {
     Calibration_Reset();
-    CLB_Codec_Reset();
     Ident_Reset();
     Protocol_Fixture::TearDown();
   }
@@ -137,8 +135,8 @@ TEST_F(CLB_Codec_Test, ShortBlockKeepsTheCurvesBeyondItAndReportsOncePerConnecti
   CLB_Gas = CLB_Curve{};
   Current_Link().Len_Calibration_1 = 100;   // the gas curve fits, the RPM curve does not
   Current_Link().Reply_Length = 103;
-  Receiv_CLB_Gas_RPM();
-  Receiv_CLB_Gas_RPM();
+  Current_Link().Receiv_CLB_Gas_RPM();
+  Current_Link().Receiv_CLB_Gas_RPM();
   EXPECT_EQ(CLB_Gas.In, Rising);
   EXPECT_EQ(CLB_RPM.Out[4], 12345);
   EXPECT_EQ(Messages, std::vector<std::string>{"Error_CLB_Receiv"});
@@ -149,10 +147,10 @@ TEST_F(CLB_Codec_Test, ShortBlockKeepsTheCurvesBeyondItAndReportsOncePerConnecti
   CLB_VAC.Out.fill(777);
   Current_Link().Len_Calibration_2 = 108;
   Current_Link().Reply_Length = 111;
-  Receiv_CLB_TPS_VAC();
+  Current_Link().Receiv_CLB_TPS_VAC();
   EXPECT_EQ(Messages.size(), 1u);
   ++Current_Link().Script_Connect_Count;   // the connect script ran again
-  Receiv_CLB_TPS_VAC();
+  Current_Link().Receiv_CLB_TPS_VAC();
   EXPECT_EQ(Messages.size(), 2u);
   EXPECT_EQ(CLB_VAC.Out[0], 777);
 }

@@ -47,14 +47,14 @@ protected:
     }
     void Forget_Sends()
     {
-        CFG_Marks_Clear();
-        Transmit_Now_Code = 0;
+        Current_Link().CFG_Marks_Clear();
+        Current_Link().Transmit_Now_Code = 0;
         F()->Timer_Transmit_Now->Enabled(false);
-        Enable_CFG_Param_All(true);
+        Current_Link().Enable_CFG_Param_All(true);
     }
     bool Marked(uint8_t Code) const
     {
-        const auto& M = CFG_Marked_Letters();
+        const auto& M = Current_Link().CFG_Marked_Letters();
         return std::find(M.begin(), M.end(), Code) != M.end();
     }
     void Key(TControl* To, Qt::Key K) { QTest::keyClick(To->Widget(), K); }

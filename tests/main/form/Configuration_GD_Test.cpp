@@ -172,11 +172,11 @@ TEST_F(Configuration_GD, EachModelShowsEnablesAndMarksTheGroup)
          {"", "", "", ""}, {2, 2, 2, 2}, {"CheckBox_DS_Correction_ON", "Edit_DS_Timer"}, true, false,
          [](TForm_KardunGAS& F) {
              // While another letter is being sent the switches of 'C' are greyed.
-             Enable_CFG_Param_Only('B', true, false);
+             Current_Link().Enable_CFG_Param_Only('B', true, false);
              F.Mark_Changed_GD_Options();
              EXPECT_EQ(F.CheckBox_DS_Correction_ON->Color(), clBtnFace);
              EXPECT_EQ(F.DS_Timer.Edit->Color(), clWindow);
-             Enable_CFG_Param_All(true);
+             Current_Link().Enable_CFG_Param_All(true);
              F.Mark_Changed_GD_Options();
              EXPECT_EQ(F.CheckBox_DS_Correction_ON->Color(), CFG_Changed_Colour);
              EXPECT_EQ(F.DS_Timer.Edit->Color(), CFG_Changed_Colour);
@@ -290,12 +290,12 @@ TEST_F(Configuration_GD, AFileLoadedForWritingSwitchesTheCorrectionOnOnlyWhenWri
     EXPECT_EQ(F()->ST_Set.Edit->Text(), "300");
     EXPECT_EQ(F()->Label_CFG_ST_Remains_Hours->Caption(), Format_Fixed(10, 8, 2));
 
-    Apply_DS_Correction();
+    Current_Link().Apply_DS_Correction();
     EXPECT_TRUE(Configuration.DS_Correction_ON);
     EXPECT_FALSE(CFG_Loaded_For_Write);
     EXPECT_TRUE(F()->CheckBox_DS_Correction_ON->Checked());
     EXPECT_EQ(F()->CheckBox_DS_Correction_ON->Color(), CFG_Changed_Colour);
-    EXPECT_TRUE(CFG_Marked_Letters().empty());
+    EXPECT_TRUE(Current_Link().CFG_Marked_Letters().empty());
 }
 
 // Pictures of the gas-diesel, TPS emulation, injection type and service-time groups, each

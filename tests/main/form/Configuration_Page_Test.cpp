@@ -139,7 +139,7 @@ TEST_F(Configuration_Page, OnlyTheLettersControlsStayEnabled)
     const char Letters[] = {'B', 'C', 'E', 'I', 'O', 'S', 'W', '_', 'd', 'k'};
     for (char Letter : Letters) {
         SCOPED_TRACE(std::string(1, Letter));
-        Enable_CFG_Param_Only(static_cast<uint8_t>(Letter), true, false);
+        Current_Link().Enable_CFG_Param_Only(static_cast<uint8_t>(Letter), true, false);
         for (int Code = 'A'; Code <= 't'; ++Code)
             for (const std::string& Name : CFG_Param_Controls(static_cast<uint8_t>(Code))) {
                 auto* C = dynamic_cast<TControl*>(F()->Find_Component_Deep(Name));
@@ -155,7 +155,7 @@ TEST_F(Configuration_Page, OnlyTheLettersControlsStayEnabled)
         for (const std::string& Name : CFG_Param_Controls(static_cast<uint8_t>(Letter)))
             EXPECT_NE(F()->Find_Component_Deep(Name), nullptr) << Name;
     }
-    Enable_CFG_Param_All(true);
+    Current_Link().Enable_CFG_Param_All(true);
     EXPECT_TRUE(F()->PG_Temper.UpDown->Enabled());
     EXPECT_TRUE(F()->ComboBox_CFG_Inject_Type->Enabled());
 }

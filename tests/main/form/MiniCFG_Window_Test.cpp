@@ -293,11 +293,11 @@ TEST_F(MiniCFG_Window, TheTableViewKeepsTheTableAndItsButtonsActOnItAlone)
     // Default here resets the table, never the factors the page shows beside it, and the
     // table goes out at once.
     Connected = UI_Ready = true;
-    Transmit_Now_Code = 0;
+    Current_Link().Transmit_Now_Code = 0;
     F()->Button_CFG_Infl_Default->Click();
     EXPECT_EQ(F()->Grid_RPM->Cells(0, 0), "1,00");
     EXPECT_EQ(Configuration.Infl_DiffPress_S, 35);
-    EXPECT_EQ(Transmit_Now_Code, RPM_Tab_Request_Code);
+    EXPECT_EQ(Current_Link().Transmit_Now_Code, RPM_Tab_Request_Code);
     F()->Timer_Transmit_Now->Enabled(false);
     Connected = false;
     // A page change leaves the table in the window; a new layout takes it again, and the
