@@ -175,6 +175,7 @@ void Main_Form_Configuration::Car_File_Status_Show()
 
 void Main_Form_Configuration::Edit_Car_NumChange()
 {
+    Controller_Link& link = Current_Link();
     const std::string Text = Edit_Car_Num->Text();
     if (Text.size() > Car_Number_Length) {
         Edit_Car_Num->Text(Text.substr(0, Car_Number_Length));   // runs this handler again
@@ -187,30 +188,31 @@ void Main_Form_Configuration::Edit_Car_NumChange()
         return;
     }
     Car_Num_Accepted = Text;
-    Current_Link().CFG_File_Named = !Text.empty();
-    Current_Link().Car_File_State = Current_Link().CFG_File_Named ? 1 : 0;
+    link.CFG_File_Named = !Text.empty();
+    link.Car_File_State = link.CFG_File_Named ? 1 : 0;
     // A name that already stands for this number keeps the spelling of its extension
     // ("AB1.CFG"): on a file system that tells letter cases apart it is another file.
     const std::string Name = Text + CFG_Extension;
     if (Text.empty() || Strip_Extension(Settings.CFG_File_Name) != Text || !Same_Text(Settings.CFG_File_Name, Name))
         Settings.CFG_File_Name = Name;
-    Enable_User_Fields(Current_Link().CFG_File_Named);
+    Enable_User_Fields(link.CFG_File_Named);
     Car_File_Status_Show();
 }
 
 void Main_Form_Configuration::Receiv_Car_Num()
 {
+    Controller_Link& link = Current_Link();
     Configuration_Class& C = Configuration;
     C.Car_Number.clear();
     // From now on a car file may take this controller's values: the one its number names.
-    Current_Link().Request_State.Car_Number_Was_Read();
-    const uint8_t First = Current_Link().RX_Frame[Car_Number_First_Byte];
+    link.Request_State.Car_Number_Was_Read();
+    const uint8_t First = link.RX_Frame[Car_Number_First_Byte];
     if (First == Car_Number_End_0 || First == Car_Number_End_255) {
         Settings.CFG_File_Name.clear();
         return;
     }
     for (std::size_t I = 0; I < Car_Number_Length; ++I) {
-        const uint8_t Byte = Current_Link().RX_Frame[Car_Number_First_Byte + I];
+        const uint8_t Byte = link.RX_Frame[Car_Number_First_Byte + I];
         if (Byte == Car_Number_End_0 || Byte == Car_Number_End_255)
             break;
         C.Car_Number += static_cast<char>(Byte);
@@ -218,7 +220,7 @@ void Main_Form_Configuration::Receiv_Car_Num()
     if (!CFG_File_Name_Valid(C.Car_Number + CFG_Extension)) {
         // The number stays the controller's, but it names no file here.
         Settings.CFG_File_Name.clear();
-        const int Connection = static_cast<int>(Current_Link().Script_Connect_Count);
+        const int Connection = static_cast<int>(link.Script_Connect_Count);
         if (Car_Num_Reported_In != Connection) {
             Car_Num_Reported_In = Connection;
             Show_Message(Message_Type::Text, std::string(Car_Num_Not_File_Text) + " \"" + C.Car_Number + "\"", clRed);

@@ -354,6 +354,7 @@ void Main_Form_Configuration::CFG_Value_Apply(const CFG_Value_Binding& Row)
 
 void Main_Form_Configuration::CFG_Value_Store(const CFG_Value_Binding& Row, int32_t Value)
 {
+    Controller_Link& link = Current_Link();
     const CFG_Value_Spec& S = *Row.Spec;
     Configuration_Class& Cfg = Configuration;
     if (S.Field)
@@ -387,18 +388,18 @@ void Main_Form_Configuration::CFG_Value_Store(const CFG_Value_Binding& Row, int3
         break;
     case CFG_Also::Virtual_Labels: Injection_Bar_Labels_Show(); break;
     case CFG_Also::Limits_DiffPress:
-        Current_Link().Infl_DiffPress_S_Limits();
-        Current_Link().Infl_DiffPress_B_Limits();
+        link.Infl_DiffPress_S_Limits();
+        link.Infl_DiffPress_B_Limits();
         break;
-    case CFG_Also::Limits_DiffPress_S: Current_Link().Infl_DiffPress_S_Limits(); break;
-    case CFG_Also::Limits_DiffPress_B: Current_Link().Infl_DiffPress_B_Limits(); break;
+    case CFG_Also::Limits_DiffPress_S: link.Infl_DiffPress_S_Limits(); break;
+    case CFG_Also::Limits_DiffPress_B: link.Infl_DiffPress_B_Limits(); break;
     case CFG_Also::Limits_TempGas:
-        Current_Link().Infl_TempGas_S_Limits();
-        Current_Link().Infl_TempGas_B_Limits();
+        link.Infl_TempGas_S_Limits();
+        link.Infl_TempGas_B_Limits();
         break;
-    case CFG_Also::Limits_TempGas_S: Current_Link().Infl_TempGas_S_Limits(); break;
-    case CFG_Also::Limits_TempGas_B: Current_Link().Infl_TempGas_B_Limits(); break;
-    case CFG_Also::Limits_Power: Current_Link().Infl_Power_Limits(); break;
+    case CFG_Also::Limits_TempGas_S: link.Infl_TempGas_S_Limits(); break;
+    case CFG_Also::Limits_TempGas_B: link.Infl_TempGas_B_Limits(); break;
+    case CFG_Also::Limits_Power: link.Infl_Power_Limits(); break;
     }
     if (S.Code != 0 && CFG_Form)
         CFG_Form->CFG_Parameter_Changed(S.Code);

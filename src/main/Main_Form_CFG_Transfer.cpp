@@ -90,6 +90,7 @@ void TForm_KardunGAS::Button_CFG_DefaultClick(TObject* Sender)
 
 void TForm_KardunGAS::Button_CFG_SaveClick(TObject* Sender)
 {
+    Controller_Link& link = Current_Link();
     const std::string History = Settings.CFG_File_Path + History_Subfolder;
     if (sys::Folder_Exists(History))
         sys::Set_Folder_Hidden(History, true);
@@ -98,17 +99,17 @@ void TForm_KardunGAS::Button_CFG_SaveClick(TObject* Sender)
     if (!SaveDialog_Configuration->Execute() || !Split_Path(SaveDialog_Configuration->FileName()))
         return;
     const CFG_File_Choice File{Split_Dir, Split_File_Name, ""};
-    if (Connected && Current_Link().Request_State.Page_Fill_Ahead()) {
+    if (Connected && link.Request_State.Page_Fill_Ahead()) {
         // Behind a read or a Load the Save takes what that brings: the file goes with the
         // request and becomes the current one when it runs, so that a Save and a Load
         // waiting together each keep their own file. Otherwise the file takes the page as
         // the technician sees it now, whatever the dialogue with the controller does.
-        Current_Link().Ask_Request(Request_Save, File);
+        link.Ask_Request(Request_Save, File);
         Enable_Link_Buttons(false);
         return;
     }
-    Current_Link().CFG_File_Commit(Request_Save, File);
-    Current_Link().Save_CFG_File();
+    link.CFG_File_Commit(Request_Save, File);
+    link.Save_CFG_File();
 }
 
 void TForm_KardunGAS::Button_CFG_LoadClick(TObject* Sender)

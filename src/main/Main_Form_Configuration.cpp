@@ -619,6 +619,7 @@ std::vector<TControl*> Main_Form_Configuration::CFG_Marked_Controls() const
 
 void Main_Form_Configuration::Show_Configuration(TForm_KardunGAS& Form)
 {
+    Controller_Link& link = Current_Link();
     Configuration_Class& C = Configuration;
     UI_Ready = false;
     Form.About_Program_Show();
@@ -665,13 +666,13 @@ void Main_Form_Configuration::Show_Configuration(TForm_KardunGAS& Form)
         RadioButton_CFG_Check_Sensors2->Checked(true);
     CheckBox_CFG_Sensor_OFF->Checked(C.Sensor_OFF);
 
-    Current_Link().Infl_DiffPress_S_Limits();
-    Current_Link().Infl_DiffPress_B_Limits();
+    link.Infl_DiffPress_S_Limits();
+    link.Infl_DiffPress_B_Limits();
     // Every factor's range follows the supports shown: a range left from the previous
     // record would hold a factor outside what this one allows.
-    Current_Link().Infl_TempGas_S_Limits();
-    Current_Link().Infl_TempGas_B_Limits();
-    Current_Link().Infl_Power_Limits();
+    link.Infl_TempGas_S_Limits();
+    link.Infl_TempGas_B_Limits();
+    link.Infl_Power_Limits();
 
     ComboBox_CFG_Inject_Type->Text(C.GI_Type);
     // Shown, not chosen: the bars take the record's phases, not the defaults.

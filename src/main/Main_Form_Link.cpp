@@ -206,12 +206,13 @@ void TForm_KardunGAS::Timer_SendingTimer(TObject* Sender)
 
 void TForm_KardunGAS::Transmit_Frame()
 {
-    Current_Link().Frame_Pending = false;
-    std::memcpy(Current_Link().Sent_Frame, Current_Link().TX_Frame, Current_Link().Frame_Length);
+    Controller_Link& link = Current_Link();
+    link.Frame_Pending = false;
+    std::memcpy(link.Sent_Frame, link.TX_Frame, link.Frame_Length);
     if (Port_Open) {
         Panel_ProtokolStatus->Color(clBlue);
         if (ComPort->Connected())
-            ComPort->Write(Current_Link().Sent_Frame, Current_Link().Frame_Length);
+            ComPort->Write(link.Sent_Frame, link.Frame_Length);
         if (ComPortError) {
             Port_Error();
         } else {

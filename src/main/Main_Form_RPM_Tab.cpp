@@ -757,23 +757,25 @@ void Main_Form_RPM_Tab::Timer_CFG_RPM_TailTimer(TObject*)
 
 bool Main_Form_RPM_Tab::RPM_Tab_Encode()
 {
+    Controller_Link& link = Current_Link();
     const rpm_tab::Texts T = RPM_Tab_Texts();
     const std::vector<uint8_t> Image = rpm_tab::Encode(T, Configuration.RPM_Source, RPM_Tab_Held);
     const size_t Length = std::min(Image.size(), RPM_Tab_Image_Size);
     // The size frame sends the size of the image that follows it.
-    Current_Link().RPM_Tab_Cols = static_cast<uint8_t>(T.Cols);
-    Current_Link().RPM_Tab_Rows = static_cast<uint8_t>(T.Rows);
-    const bool Changed = Current_Link().RPM_Tab_Image_Length != Length || std::memcmp(Current_Link().RPM_Tab_Image, Image.data(), Length) != 0;
-    std::memcpy(Current_Link().RPM_Tab_Image, Image.data(), Length);
-    Current_Link().RPM_Tab_Image_Length = static_cast<uint16_t>(Length);
-    Current_Link().RPM_Tab_Position = 0;
+    link.RPM_Tab_Cols = static_cast<uint8_t>(T.Cols);
+    link.RPM_Tab_Rows = static_cast<uint8_t>(T.Rows);
+    const bool Changed = link.RPM_Tab_Image_Length != Length || std::memcmp(link.RPM_Tab_Image, Image.data(), Length) != 0;
+    std::memcpy(link.RPM_Tab_Image, Image.data(), Length);
+    link.RPM_Tab_Image_Length = static_cast<uint16_t>(Length);
+    link.RPM_Tab_Position = 0;
     return Changed;
 }
 
 void Main_Form_RPM_Tab::RPM_Tab_Hold_Image()
 {
-    const size_t Length = static_cast<size_t>(rpm_tab::Image_Length(Current_Link().RPM_Tab_Cols, Current_Link().RPM_Tab_Rows));
-    RPM_Tab_Held.assign(Current_Link().RPM_Tab_Image, Current_Link().RPM_Tab_Image + std::min(Length, RPM_Tab_Image_Size));
+    Controller_Link& link = Current_Link();
+    const size_t Length = static_cast<size_t>(rpm_tab::Image_Length(link.RPM_Tab_Cols, link.RPM_Tab_Rows));
+    RPM_Tab_Held.assign(link.RPM_Tab_Image, link.RPM_Tab_Image + std::min(Length, RPM_Tab_Image_Size));
 }
 
 void Main_Form_RPM_Tab::RPM_Tab_From_Image()
@@ -789,20 +791,21 @@ void Main_Form_RPM_Tab::RPM_Tab_From_Image()
 
 void Main_Form_RPM_Tab::RPM_Tab_Cells_From_Image()
 {
+    Controller_Link& link = Current_Link();
     // The controller adapts its table under detonation correction: a table that came back
     // changed is for the car file (saved at the next live read), one without news is not.
-    if (Current_Link().RPM_Tab_Cols != RPM_Grid_Cols || Current_Link().RPM_Tab_Rows != RPM_Grid_Rows) {
+    if (link.RPM_Tab_Cols != RPM_Grid_Cols || link.RPM_Tab_Rows != RPM_Grid_Rows) {
         RPM_Tab_From_Image();
-        Current_Link().Request_State.Set_New_Frame(true);
+        link.Request_State.Set_New_Frame(true);
     } else {
         rpm_tab::Texts T = RPM_Tab_Texts();
         RPM_Tab_Hold_Image();
-        if (rpm_tab::Decode_Cells(Current_Link().RPM_Tab_Image, RPM_Tab_Image_Size, T))
+        if (rpm_tab::Decode_Cells(link.RPM_Tab_Image, RPM_Tab_Image_Size, T))
             for (int C = 0; C < T.Cols; ++C)
                 for (int R = 0; R < T.Rows; ++R)
                     if (Grid_RPM->Cells(C, R) != T.At(C, R)) {
                         Grid_RPM->Cells(C, R, T.At(C, R));
-                        Current_Link().Request_State.Set_New_Frame(true);
+                        link.Request_State.Set_New_Frame(true);
                     }
         // The image stays as read: an edit of the page made meanwhile is not taken for
         // the controller's, so the next table write sends it.
@@ -813,15 +816,16 @@ void Main_Form_RPM_Tab::RPM_Tab_Cells_From_Image()
 
 bool RPM_Tab_Check_Size()
 {
-    Current_Link().RPM_Tab_Cols = Current_Link().RX_Frame[2];
-    Current_Link().RPM_Tab_Rows = Current_Link().RX_Frame[3];
-    if (rpm_tab::Size_Valid(Current_Link().RPM_Tab_Cols, Current_Link().RPM_Tab_Rows)) return true;
+    Controller_Link& link = Current_Link();
+    link.RPM_Tab_Cols = link.RX_Frame[2];
+    link.RPM_Tab_Rows = link.RX_Frame[3];
+    if (rpm_tab::Size_Valid(link.RPM_Tab_Cols, link.RPM_Tab_Rows)) return true;
     // A table the program cannot hold: the default one takes its place and is written
     // (what was held before no longer stands for the controller's table).
-    Current_Link().RPM_Tab_Cols = rpm_tab::Max_Cols;
-    Current_Link().RPM_Tab_Rows = rpm_tab::Max_Rows;
-    std::memset(Current_Link().RPM_Tab_Image, 0, RPM_Tab_Image_Size);
-    Current_Link().RPM_Tab_Image_Length = 0;
+    link.RPM_Tab_Cols = rpm_tab::Max_Cols;
+    link.RPM_Tab_Rows = rpm_tab::Max_Rows;
+    std::memset(link.RPM_Tab_Image, 0, RPM_Tab_Image_Size);
+    link.RPM_Tab_Image_Length = 0;
     if (Form_KardunGAS) Form_KardunGAS->RPM_Tab_Default();
     Show_Message(Message_Type::Language_Key_Countdown, "Error_RPM_Tab_Cells", clRed);
     return false;

@@ -16,19 +16,20 @@ constexpr uint8_t RPM_Tab_Code = 25;
 
 void TForm_KardunGAS::Timer_Transmit_NowTimer(TObject* Sender)
 {
+    Controller_Link& link = Current_Link();
     Timer_Transmit_Now->Enabled(false);
     Timer_Transmit_Save->Enabled(true);
     // Without a changed letter there is nothing to send, and a request already waiting
     // must not be cancelled.
-    if (Current_Link().Transmit_Now_Code == 0)
+    if (link.Transmit_Now_Code == 0)
         return;
     // The sequencer serves the letter's code with the changed list, which takes every
     // marked letter; all of them stay disabled while they are on their way.
-    Current_Link().Ask_Request(Current_Link().Transmit_Now_Code);
-    Current_Link().Enable_CFG_Param_Control(Current_Link().Transmit_Now_Code, false);
-    Current_Link().Enable_CFG_Param_Marked(false);
+    link.Ask_Request(link.Transmit_Now_Code);
+    link.Enable_CFG_Param_Control(link.Transmit_Now_Code, false);
+    link.Enable_CFG_Param_Marked(false);
     // Handed on: the next change starts a new burst.
-    Current_Link().Transmit_Now_Code = 0;
+    link.Transmit_Now_Code = 0;
 }
 
 void TForm_KardunGAS::Send_Now_Ahead()

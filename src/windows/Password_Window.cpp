@@ -305,12 +305,13 @@ TForm_PSW::TForm_PSW(TComponent* Owner) : TForm(Owner)
 
 TForm_PSW::~TForm_PSW()
 {
+    Controller_Link& link = Current_Link();
     Timer_PSW_OK->Enabled(false);
-    Current_Link().Script_Set_Action(Action_Receiv_Password, nullptr);
-    Current_Link().Script_Set_Action(Action_Save_Password, nullptr);
-    Current_Link().Script_Set_Action(Action_Status_Removed, Previous_Action_56);
-    Current_Link().Protocol_Hooks.Script_Write_Password = nullptr;
-    Current_Link().Protocol_Hooks.Script_Password_Default = nullptr;
+    link.Script_Set_Action(Action_Receiv_Password, nullptr);
+    link.Script_Set_Action(Action_Save_Password, nullptr);
+    link.Script_Set_Action(Action_Status_Removed, Previous_Action_56);
+    link.Protocol_Hooks.Script_Write_Password = nullptr;
+    link.Protocol_Hooks.Script_Password_Default = nullptr;
     if (Form_PSW == this)
         Form_PSW = nullptr;
 }

@@ -815,10 +815,11 @@ void TForm_RPM::Step_RPM_Diagnostics()
 
 void TForm_RPM::Reply_Seen()
 {
+    Controller_Link& link = Current_Link();
     if (!Restore_Sent || Restore_Acknowledged || (Sweep_Phase != 5 && Sweep_Phase != 6))
         return;
-    const uint8_t Command = Current_Link().Sent_Frame[1];
-    if (Current_Link().Sent_Frame[0] != Mode_Controller || Current_Link().RX_Frame[0] != Current_Link().Sent_Frame[0] || Current_Link().RX_Frame[1] != Command)
+    const uint8_t Command = link.Sent_Frame[1];
+    if (link.Sent_Frame[0] != Mode_Controller || link.RX_Frame[0] != link.Sent_Frame[0] || link.RX_Frame[1] != Command)
         return;
     if ((Command == Command_List_Write || Command == Letter_RPM_Sensitiv) &&
         Configuration.RPM_Sensitiv == Sweep_Saved)

@@ -38,8 +38,8 @@ class CLB_Codec_Test : public Protocol_Fixture {
     Configuration.Pressure_1_Bar = 1315;
     Pressure_Factor = 0.8479;
     Program_Version_Code = 207;   // a model with the VAC input
-    Current_Link().CLB_Codec_Init();
-    Current_Link().Protocol_Hooks.Show_Message = [this](uint8_t, const std::string& text, int32_t) { Messages.push_back(text); };
+    link.CLB_Codec_Init();
+    link.Protocol_Hooks.Show_Message = [this](uint8_t, const std::string& text, int32_t) { Messages.push_back(text); };
   }
   void TearDown() override {
     Calibration_Reset();
@@ -52,11 +52,11 @@ class CLB_Codec_Test : public Protocol_Fixture {
     const bool first_block = code <= 0x82;
     const int index = first_block ? code - 0x81 : code - 0x83;
     const uint8_t length = first_block ? 108 : 216;
-    (first_block ? Current_Link().Len_Calibration_1 : Current_Link().Len_Calibration_2) = length;
-    Current_Link().Reply_Length = static_cast<uint16_t>(length + 3);
+    (first_block ? link.Len_Calibration_1 : link.Len_Calibration_2) = length;
+    link.Reply_Length = static_cast<uint16_t>(length + 3);
     for (int k = 0; k < 54; k += 2) {
-      Current_Link().RX_Frame[2 + index * 54 + k] = Current_Link().TX_Frame[2 + k + 1];
-      Current_Link().RX_Frame[2 + index * 54 + k + 1] = Current_Link().TX_Frame[2 + k];
+      link.RX_Frame[2 + index * 54 + k] = link.TX_Frame[2 + k + 1];
+      link.RX_Frame[2 + index * 54 + k + 1] = link.TX_Frame[2 + k];
     }
   }
 
@@ -102,20 +102,20 @@ TEST_F(CLB_Codec_Test, CurvesComeBackFromTheirSubBlocks) {
     curve.In = row.In;
     curve.Out = row.Out;
     if (row.Code <= 0x82) Calc_CLB_K_Gas_RPM(); else Calc_CLB_K_TPS_VAC();
-    Current_Link().Set_CFG_Parameter(row.Code);
-    EXPECT_EQ(Current_Link().TX_Frame[1], row.Code);
-    EXPECT_FALSE(Current_Link().Frame_Pending);   // a sub-block is packed, never sent alone
-    const std::array<uint8_t, 6> wire{Current_Link().TX_Frame[2 + row.Point * 6], Current_Link().TX_Frame[3 + row.Point * 6],
-                                      Current_Link().TX_Frame[4 + row.Point * 6], Current_Link().TX_Frame[5 + row.Point * 6],
-                                      Current_Link().TX_Frame[6 + row.Point * 6], Current_Link().TX_Frame[7 + row.Point * 6]};
+    link.Set_CFG_Parameter(row.Code);
+    EXPECT_EQ(link.TX_Frame[1], row.Code);
+    EXPECT_FALSE(link.Frame_Pending);   // a sub-block is packed, never sent alone
+    const std::array<uint8_t, 6> wire{link.TX_Frame[2 + row.Point * 6], link.TX_Frame[3 + row.Point * 6],
+                                      link.TX_Frame[4 + row.Point * 6], link.TX_Frame[5 + row.Point * 6],
+                                      link.TX_Frame[6 + row.Point * 6], link.TX_Frame[7 + row.Point * 6]};
     EXPECT_EQ(wire, row.Wire);
 
     Reply_From_Sub_Block(row.Code);
     curve = CLB_Curve{};
     curve.Selected = 3;
-    Current_Link().Script[1] = row.Code <= 0x82 ? 34 : 36;
-    Current_Link().Script_PC = 1;
-    Current_Link().Script_Action();
+    link.Script[1] = row.Code <= 0x82 ? 34 : 36;
+    link.Script_PC = 1;
+    link.Script_Action();
     EXPECT_EQ(curve.In[row.Point], row.In_Back);
     EXPECT_EQ(curve.Out[row.Point], row.Out_Back);
     EXPECT_DOUBLE_EQ(curve.K[row.Point], row.K_Back);
@@ -130,13 +130,13 @@ TEST_F(CLB_Codec_Test, ShortBlockKeepsTheCurvesBeyondItAndReportsOncePerConnecti
   CLB_Gas.In = Rising;
   CLB_Gas.Out = {1, 2, 3, 4, 5, 6, 7, 8, 9};
   CLB_RPM.Out.fill(12345);
-  Current_Link().Set_CFG_Parameter(0x81);
+  link.Set_CFG_Parameter(0x81);
   Reply_From_Sub_Block(0x81);
   CLB_Gas = CLB_Curve{};
-  Current_Link().Len_Calibration_1 = 100;   // the gas curve fits, the RPM curve does not
-  Current_Link().Reply_Length = 103;
-  Current_Link().Receiv_CLB_Gas_RPM();
-  Current_Link().Receiv_CLB_Gas_RPM();
+  link.Len_Calibration_1 = 100;   // the gas curve fits, the RPM curve does not
+  link.Reply_Length = 103;
+  link.Receiv_CLB_Gas_RPM();
+  link.Receiv_CLB_Gas_RPM();
   EXPECT_EQ(CLB_Gas.In, Rising);
   EXPECT_EQ(CLB_RPM.Out[4], 12345);
   EXPECT_EQ(Messages, std::vector<std::string>{"Error_CLB_Receiv"});
@@ -145,12 +145,12 @@ TEST_F(CLB_Codec_Test, ShortBlockKeepsTheCurvesBeyondItAndReportsOncePerConnecti
   // only on a new connection.
   Program_Version_Code = 100;
   CLB_VAC.Out.fill(777);
-  Current_Link().Len_Calibration_2 = 108;
-  Current_Link().Reply_Length = 111;
-  Current_Link().Receiv_CLB_TPS_VAC();
+  link.Len_Calibration_2 = 108;
+  link.Reply_Length = 111;
+  link.Receiv_CLB_TPS_VAC();
   EXPECT_EQ(Messages.size(), 1u);
-  ++Current_Link().Script_Connect_Count;   // the connect script ran again
-  Current_Link().Receiv_CLB_TPS_VAC();
+  ++link.Script_Connect_Count;   // the connect script ran again
+  link.Receiv_CLB_TPS_VAC();
   EXPECT_EQ(Messages.size(), 2u);
   EXPECT_EQ(CLB_VAC.Out[0], 777);
 }

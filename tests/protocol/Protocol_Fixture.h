@@ -20,6 +20,9 @@
 
 class Protocol_Fixture : public ::testing::Test {
 protected:
+    // The link the program's protocol runs on, as the tests drive it.
+    Controller_Link& link = Current_Link();
+
     void SetUp() override
     {
         Reset_All_State();
@@ -30,10 +33,10 @@ protected:
     // The transmit step: the armed frame becomes the sent one. False when nothing was armed.
     bool Take_Armed_Frame()
     {
-        if (!Current_Link().Frame_Pending)
+        if (!link.Frame_Pending)
             return false;
-        Current_Link().Frame_Pending = false;
-        std::memcpy(Current_Link().Sent_Frame, Current_Link().TX_Frame, Current_Link().Frame_Length);
+        link.Frame_Pending = false;
+        std::memcpy(link.Sent_Frame, link.TX_Frame, link.Frame_Length);
         return true;
     }
 
@@ -41,13 +44,13 @@ protected:
     // to be sent again.
     void Time_Out()
     {
-        const int back = Timeout_Step_Back(Current_Link().Sent_Frame[0], Current_Link().Sent_Frame[1]);
+        const int back = Timeout_Step_Back(link.Sent_Frame[0], link.Sent_Frame[1]);
         if (back > 0) {
-            Current_Link().Script_Step_Back(back);
-            Current_Link().Script_Run();
+            link.Script_Step_Back(back);
+            link.Script_Run();
         } else {
-            std::memcpy(Current_Link().TX_Frame, Current_Link().Sent_Frame, Current_Link().Frame_Length);
-            Current_Link().Frame_Pending = true;
+            std::memcpy(link.TX_Frame, link.Sent_Frame, link.Frame_Length);
+            link.Frame_Pending = true;
         }
     }
 };
