@@ -139,20 +139,21 @@ void Controller_Link::Set_Up_Tables()
     Own_Action(90, [this] { Serve_Request(); });
     Own_Action(92, [this] { RPM_Tab_Transfer_Start(); });
 
-    // Decoders and status steps of the units built so far (plugged, not owned).
-    Actions[23] = Receiv_Ident_Data;
-    Actions[26] = Receiv_Current_Data;
-    Actions[77] = Receiv_Data_On;
-    Actions[78] = Receiv_Data_Off;
+    // Decoders and status steps of the units built so far (plugged, not owned); each
+    // handler captures the link it serves, as the link's own handlers do.
+    Actions[23] = [this] { Receiv_Ident_Data(); };
+    Actions[26] = [this] { Receiv_Current_Data(); };
+    Actions[77] = [this] { Receiv_Data_On(); };
+    Actions[78] = [this] { Receiv_Data_Off(); };
 
-    Conditions[200] = Ident_Status_Failed;   // the window side plugs in over it
+    Conditions[200] = [this] { return Ident_Status_Failed(); };   // the window side plugs in over it
     Own_Condition(202, [] { return Settings.Save_Load_Data; });
     Own_Condition(204, [this] { return (RX_Frame[30] & 0x10) == 0; });
     Own_Condition(205, [this] { return !Link_Timer_Wait.Enabled(); });
     Own_Condition(206, [] { return Configuration.DS_Correction_ON; });
     Own_Condition(207, [] { return !Configuration.DS_Correction_ON; });
     Own_Condition(208, [this] { return RPM_Tab_Transfer_Done(); });
-    Conditions[211] = [] { return Live_Values.Live_RPM > 7000 || Live_Values.Live_RPM < 450; };
+    Conditions[211] = [this] { return Live_Values.Live_RPM > 7000 || Live_Values.Live_RPM < 450; };
 
     Encoders.fill(nullptr);
     Decoders.fill(nullptr);
