@@ -4,8 +4,6 @@
 
 #include "protocol/Request_Codes.h"
 
-Request_State_Class Request_State;
-
 namespace {
 
 bool Is_Injector_Request(uint8_t code)
