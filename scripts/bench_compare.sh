@@ -48,7 +48,9 @@ configure() {   # source folder, build folder
 echo "== building $short in $old_tree"
 if [[ ! -d $old_tree ]]; then
   mkdir -p "$(dirname "$old_tree")"
-  git worktree add --detach --quiet "$old_tree" "$commit"
+  # --force: a tree of an earlier comparison whose folder was removed by hand is still
+  # registered; it is taken over.
+  git worktree add --force --detach --quiet "$old_tree" "$commit"
 fi
 # A tree left by an earlier comparison goes to the revision asked for, its benchmark
 # file (copied in below) put back first.
