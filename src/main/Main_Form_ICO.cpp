@@ -7,7 +7,6 @@
 
 #include "data/Settings.h"
 #include "main/Main_Form.h"
-#include "protocol/Controller_Link.h"
 #include "windows/ICO_Window.h"
 
 namespace {
@@ -73,7 +72,7 @@ void TForm_KardunGAS::Refresh_ICO_Windows()
         for (const auto& [n, Edit] : Sources)
             Readouts[n] = Edit->Text();
     }
-    ICO_Show_Values(ICO_Live_Texts(Current_Link().Live_Values), Playback, Readouts);
+    ICO_Show_Values(ICO_Live_Texts(Link.Live_Values), Playback, Readouts);
 }
 
 void TForm_KardunGAS::ICO_Display_Right_Click(int n)

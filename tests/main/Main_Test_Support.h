@@ -109,8 +109,8 @@ public:
     Windows()
     {
         Form_KardunGAS = Create_Form<TForm_KardunGAS>(nullptr);
-        Form_Loader = Create_Form<TForm_Loader>(nullptr, Current_Link());
-        Form_PSW = Create_Form<TForm_PSW>(nullptr, Current_Link());
+        Form_Loader = Create_Form<TForm_Loader>(nullptr, Form_KardunGAS->Link);
+        Form_PSW = Create_Form<TForm_PSW>(nullptr, Form_KardunGAS->Link);
         Form_MSG = Create_Form<TForm_MSG>(nullptr);
         Main = Form_KardunGAS;
         Loader = Form_Loader;
