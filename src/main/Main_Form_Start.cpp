@@ -196,6 +196,10 @@ void TForm_KardunGAS::Timer_ResizeTimer(TObject* Sender)
     if (ClientWidth() == Remembered_Width && ClientHeight() == Remembered_Height &&
         (WindowState() != TWindow_State::Normal) == Remembered_Maximised)
         return;
+    // A size the window manager did not grant may still stand in the toolkit: the layout
+    // waits for the X server's size, which comes as a resize.
+    if (!Client_Size_Confirmed())
+        return;
     Timer_Resize->Enabled(false);
     // Back to the design size ...
     Panel_KardunGAS->ScaleBy(Content_Scale_Divisor, Content_Scale_Multiplier);
