@@ -1,8 +1,7 @@
-// The main window's layout through the window manager's states when the program answers
-// each step before the next arrives: the window manager's events are let in one at a time
-// (the test pumps the event loop between them), as they arrive on a busy machine.
+// The main window's layout through the window manager's states when the toolkit does not
+// hear all of the window manager's answers (on a real X server with the window manager of
+// Window_Stacking_Test.sh).
 #include <QAbstractNativeEventFilter>
-#include <QApplication>
 #include <QByteArray>
 #include <QGuiApplication>
 #include <QtGui/qguiapplication_platform.h>
@@ -10,15 +9,13 @@
 #include <xcb/xcb.h>
 
 #include <cstdlib>
-#include <filesystem>
-#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "main/Main_Test_Support.h"
-#include "platform/system/Serial_Ports.h"
 #include "platform/ui/Internal.h"
+#include "x11/Program_X_Fixture.h"
 #include "x11/Shell_Output.h"
 
 namespace {
@@ -31,14 +28,8 @@ constexpr int Settle_Ms = 10000;
 // The design client size the main window is laid out for.
 constexpr int Design_Width = 780;
 constexpr int Design_Height = 520;
-// The pointer's steps of an Alt + right-button drag (pixels upwards each).
-constexpr int Drag_Steps = 5;
-constexpr int Drag_Step_Px = 40;
 
-std::string Line(const char* Key, const std::string& Value)
-{
-    return Key_File_Pad_Key(Key) + Value + " {}\r\n";
-}
+using x11_test::Line;
 
 // The client area of window Id on the screen as the X server has it: x, y, width, height.
 std::vector<int> X_Client(unsigned long long Id)
@@ -65,38 +56,16 @@ std::string Said(TForm_KardunGAS* M)
     return Out.str();
 }
 
-class Window_State_X : public Main_Window_Fixture {
-protected:
-    void SetUp() override
-    {
-        Main_Window_Fixture::SetUp();
-        ui::Hooks.On_Unexpected_Dialog = [](const std::string& What) { ADD_FAILURE() << What; };
-        for (const char* Dir : {"class", "dev"})
-            std::filesystem::create_directories(Folder->File(Dir));
-        sys::Serial_Ports.Class_Dir = Folder->File("class");
-        sys::Serial_Ports.Device_Dir = Folder->File("dev");
-    }
-    void TearDown() override
-    {
-        Shell("xdotool mouseup 3 keyup alt");
-        if (App) {
-            Application->Shutdown();
-            App.reset();
-            Reset_All_State();
-        }
-        Main_Window_Fixture::TearDown();
-    }
-    void Make_Program(const std::string& Settings_Lines)
-    {
-        Folder->Write("KardunGD.ini", Line("Port_Name", Folder->File("ttyNONE")) + Settings_Lines);
-        App = std::make_unique<TApplication>();
-        Application->Initialize();
-        Create_Windows();
-    }
-    // The program has laid its pages out for what the window system last told it.
-    static bool Laid_Out(TForm_KardunGAS* M) { return !M->Timer_Resize->Enabled(); }
-    std::unique_ptr<TApplication> App;
-};
+using Window_State_X = x11_test::Program_X_Fixture;
+
+// The program's client size is the X server's, and its content fills the client area's
+// height or width (95 %), as it is laid out in each state.
+bool Laid_Out_For_X(TForm_KardunGAS* M)
+{
+    const std::vector<int> X = X_Client(M->Native_Window());
+    return X.size() == 4 && X[2] == M->ClientWidth() && X[3] == M->ClientHeight() &&
+           (M->Panel_KardunGAS->Height() * 100 >= X[3] * 95 || M->Panel_KardunGAS->Width() * 100 >= X[2] * 95);
+}
 
 // The window manager's size, missed: every ConfigureNotify of one window is kept from the
 // toolkit while the filter is armed, and the last size so kept is noted.
@@ -125,46 +94,61 @@ private:
 // The window manager maximises the window, and the toolkit hears of the state but misses the
 // size (a busy machine; a window manager that passes through the normal state and leaves a
 // size the program asked for then unanswered): the pages are laid out for the client area
-// the X server has, and the program's client size is the X server's.
+// the X server has, and the program's client size is the X server's. Also where the size
+// the toolkit had is the one the pages were last laid out for (back from full screen).
 TEST_F(Window_State_X, ThePagesFillTheMaximisedClientAreaAlsoWhenTheToolkitMissedItsSize)
 {
-    ASSERT_NO_FATAL_FAILURE(Make_Program(Line("Full_Screen", "False") + Line("Position_Left", "40") +
-                                         Line("Position_Top", "30")));
-    TForm_KardunGAS* M = Form_KardunGAS;
-    M->Show();
-    const unsigned long long Id = M->Native_Window();
-    ASSERT_TRUE(Pump_Until(
-        [&] {
-            const std::vector<int> X = X_Client(Id);
-            return M->Framed() && X.size() == 4 && X[2] == Design_Width && X[3] == Design_Height && Laid_Out(M);
-        },
-        Settle_Ms))
-        << Said(M);
-    Configure_Notify_Drop Missed(Id);
-    Shell("wmctrl -i -r " + std::to_string(Id) + " -b add,maximized_vert,maximized_horz");
-    // The toolkit has the state, and the X server the size, which the toolkit did not see:
-    // every event the window manager made is taken (a round trip on the toolkit's
-    // connection, then its queue) before the size may reach the toolkit again.
-    ASSERT_TRUE(Pump_Until(
-        [&] {
-            const std::vector<int> X = X_Client(Id);
-            return M->WindowState() == TWindow_State::Maximized && X.size() == 4 && X[2] != Design_Width;
-        },
-        Settle_Ms))
-        << Said(M);
-    xcb_connection_t* C = qGuiApp->nativeInterface<QNativeInterface::QX11Application>()->connection();
-    std::free(xcb_get_input_focus_reply(C, xcb_get_input_focus(C), nullptr));
-    QCoreApplication::processEvents();
-    ASSERT_TRUE(Missed.Kept.isValid()) << "the window manager's size reached the toolkit";
-    Missed.Armed = false;
-    auto Filled = [&] {
-        const ui::Net_Wm_State S = ui::Read_Net_Wm_State(Id);
-        const std::vector<int> X = X_Client(Id);
-        return S.Maximised_Vert && S.Maximised_Horz && M->WindowState() == TWindow_State::Maximized && X.size() == 4 &&
-               X[2] == M->ClientWidth() && X[3] == M->ClientHeight() &&
-               M->Panel_KardunGAS->Height() * 100 >= X[3] * 95 && Laid_Out(M);
+    struct Row {
+        const char* Case;
+        std::vector<const char*> Before;   // the window manager's steps the toolkit hears
+        const char* Missed;                // the step whose size it misses
     };
-    EXPECT_TRUE(Pump_Until(Filled, Settle_Ms)) << Said(M);
+    const Row Rows[] = {
+        {"maximised from normal", {}, "add,maximized_vert,maximized_horz"},
+        {"back to maximised from full screen", {"add,maximized_vert,maximized_horz", "add,fullscreen"}, "remove,fullscreen"},
+    };
+    for (const Row& R : Rows) {
+        SCOPED_TRACE(R.Case);
+        ASSERT_NO_FATAL_FAILURE(Make_Program(Line("Full_Screen", "False") + Line("Position_Left", "40") +
+                                             Line("Position_Top", "30")));
+        TForm_KardunGAS* M = Form_KardunGAS;
+        M->Show();
+        const unsigned long long Id = M->Native_Window();
+        ASSERT_TRUE(Pump_Until([&] { return M->Framed() && Laid_Out_For_X(M); }, Settle_Ms)) << Said(M);
+        for (const char* Step : R.Before) {
+            Shell("wmctrl -i -r " + std::to_string(Id) + " -b " + Step);
+            ASSERT_TRUE(Pump_Until([&] { return M->WindowState() == TWindow_State::Maximized && Laid_Out_For_X(M); }, Settle_Ms))
+                << Step << ": " << Said(M);
+        }
+        const std::vector<int> Before = X_Client(Id);
+        Configure_Notify_Drop Missed(Id);
+        Shell("wmctrl -i -r " + std::to_string(Id) + " -b " + R.Missed);
+        // The toolkit has the state, and the X server the size, which the toolkit did not
+        // see: every event the window manager made is taken (a round trip on the toolkit's
+        // connection, then its queue; twice, for what the window manager made meanwhile)
+        // before the size may reach the toolkit again.
+        ASSERT_TRUE(Pump_Until(
+            [&] {
+                const ui::Net_Wm_State S = ui::Read_Net_Wm_State(Id);
+                return M->WindowState() == TWindow_State::Maximized && !S.Full_Screen && X_Client(Id) != Before;
+            },
+            Settle_Ms))
+            << Said(M);
+        xcb_connection_t* C = qGuiApp->nativeInterface<QNativeInterface::QX11Application>()->connection();
+        for (int Drain = 0; Drain < 2; ++Drain) {
+            std::free(xcb_get_input_focus_reply(C, xcb_get_input_focus(C), nullptr));
+            QCoreApplication::processEvents();
+        }
+        ASSERT_TRUE(Missed.Kept.isValid()) << "the window manager's size reached the toolkit";
+        Missed.Armed = false;
+        auto Filled = [&] {
+            const ui::Net_Wm_State S = ui::Read_Net_Wm_State(Id);
+            return S.Maximised_Vert && S.Maximised_Horz && !S.Full_Screen &&
+                   M->WindowState() == TWindow_State::Maximized && Laid_Out_For_X(M);
+        };
+        EXPECT_TRUE(Pump_Until(Filled, Settle_Ms)) << Said(M);
+        End_Program();
+    }
 }
 
 }  // namespace
