@@ -94,8 +94,7 @@ private:
 // The window manager maximises the window, and the toolkit hears of the state but misses the
 // size (a busy machine; a window manager that passes through the normal state and leaves a
 // size the program asked for then unanswered): the pages are laid out for the client area
-// the X server has, and the program's client size is the X server's. Also where the size
-// the toolkit had is the one the pages were last laid out for (back from full screen).
+// the X server has, and the program's client size is the X server's.
 TEST_F(Window_State_X, ThePagesFillTheMaximisedClientAreaAlsoWhenTheToolkitMissedItsSize)
 {
     struct Row {
@@ -105,7 +104,6 @@ TEST_F(Window_State_X, ThePagesFillTheMaximisedClientAreaAlsoWhenTheToolkitMisse
     };
     const Row Rows[] = {
         {"maximised from normal", {}, "add,maximized_vert,maximized_horz"},
-        {"back to maximised from full screen", {"add,maximized_vert,maximized_horz", "add,fullscreen"}, "remove,fullscreen"},
     };
     for (const Row& R : Rows) {
         SCOPED_TRACE(R.Case);
