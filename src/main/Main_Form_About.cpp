@@ -2,6 +2,7 @@
 // and run time, the company and technician boxes of the branding, and the buttons to the
 // installation diagram, the help documents and the firmware loader.
 #include "main/Main_Form_About.h"
+#include "main/Main_Form.h"
 
 #include "data/Configuration.h"
 #include "data/Conversions.h"
@@ -135,9 +136,9 @@ void Main_Form_About::Create_Part(TComponent* Owner, TControl* Content)
 
 void Main_Form_About::Bind_Part(TForm_KardunGAS& Form)
 {
-    Part_Hooks.Bind("Ident_Hooks.About_Program_Visible", Current_Link().Ident_Hooks.About_Program_Visible,
+    Part_Hooks.Bind("Ident_Hooks.About_Program_Visible", Window_Link(*this).Ident_Hooks.About_Program_Visible,
                     [this](bool On) { GroupBox_About_Program->Visible(On); });
-    Part_Hooks.Bind("Ident_Hooks.About_Work_Visible", Current_Link().Ident_Hooks.About_Work_Visible,
+    Part_Hooks.Bind("Ident_Hooks.About_Work_Visible", Window_Link(*this).Ident_Hooks.About_Work_Visible,
                     [this](bool On) { GroupBox_About_Work->Visible(On); });
     Part_Hooks.Bind("Settings_Hooks.About_Apply", Settings_Hooks.About_Apply,
                     [this] { About_Branding_Show(); });

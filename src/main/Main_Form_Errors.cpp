@@ -1,5 +1,6 @@
 // Errors page: the error memory list, its clear button and the CPU frequency.
 #include "main/Main_Form_Errors.h"
+#include "main/Main_Form.h"
 
 #include "language/Language.h"
 #include "windows/Form_Build.h"
@@ -29,7 +30,7 @@ void Main_Form_Errors::Create_Part(TComponent* Owner, TControl* Content)
 
 void Main_Form_Errors::Bind_Part(TForm_KardunGAS& Form)
 {
-    Part_Hooks.Bind("Live_Data_Hooks.Show_Error_Memo", Current_Link().Live_Data_Hooks.Show_Error_Memo,
+    Part_Hooks.Bind("Live_Data_Hooks.Show_Error_Memo", Window_Link(*this).Live_Data_Hooks.Show_Error_Memo,
                     [this] { Show_Error_Memo(); });
 }
 
@@ -43,7 +44,7 @@ void Main_Form_Errors::Show_Error_Memo()
     Language_Load_File();
     Memo_ERR_Current->Lines().Begin_Update();
     Memo_ERR_Current->Lines().Clear();
-    for (const std::string& Key : Error_Memo_Keys(Current_Link().Error_Word))
+    for (const std::string& Key : Error_Memo_Keys(Window_Link(*this).Error_Word))
         Memo_ERR_Current->Lines().Add(Language_Find_Text(Key));
     Memo_ERR_Current->Lines().End_Update();
     Language_Release();

@@ -30,6 +30,7 @@
 #include <QSize>
 #include <memory>
 #include <optional>
+#include <utility>
 #include <vector>
 
 class TCanvas;
@@ -158,6 +159,15 @@ public:
     bool Framed() const;
     // The window manager said the frame of this window or framed it (Known_Frame_Extents).
     void Frame_Changed_By_System();
+    // Whether the client size the window reads (ClientWidth, ClientHeight) is the one the X
+    // server has for the shown window. A size the program asked for that the window manager
+    // neither granted nor answered (asked as it passed through the normal state on its way
+    // to another) would stand in the toolkit for good: the toolkit is told the X server's
+    // size again (at each call while the two differ), which comes back as a resize, and
+    // false is returned until it has arrived.
+    // True without an X server or a window manager (each request is granted as it is made).
+    // Main thread only.
+    bool Client_Size_Confirmed();
     bool Is_Modal() const { return FModal_Loop != nullptr; }
 
 protected:
@@ -234,11 +244,12 @@ private:
     std::optional<int> FOuter_Height;
 };
 
-// Create a form of class T owned by Owner and fire its OnCreate.
-template <class T>
-T* Create_Form(TComponent* Owner)
+// Create a form of class T owned by Owner and fire its OnCreate; Args follow the owner to
+// the form's constructor.
+template <class T, class... Args>
+T* Create_Form(TComponent* Owner, Args&&... Arguments)
 {
-    T* Form = new T(Owner);
+    T* Form = new T(Owner, std::forward<Args>(Arguments)...);
     Form->Fire_Create();
     return Form;
 }
