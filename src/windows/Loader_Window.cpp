@@ -152,31 +152,25 @@ TForm_Loader::TForm_Loader(TComponent* Owner) : TForm(Owner)
     Button_Loader_Exit->OnClick = [this](TObject* Sender) { Button_Loader_ExitClick(Sender); };
     Label_Loader_Check_Version->OnClick = [this](TObject* Sender) { Label_Loader_Check_VersionClick(Sender); };
     Timer_Loader->OnTimer = [this](TObject* Sender) { Timer_LoaderTimer(Sender); };
-    Bind_Loader();
 }
 
 TForm_Loader::~TForm_Loader()
 {
-    Current_Link().Loader_Hooks = Loader_Hooks_Class{};
     if (Form_Loader == this)
         Form_Loader = nullptr;
 }
 
-void TForm_Loader::Bind_Loader()
+void TForm_Loader::File_Refused(const std::string& File, const std::string& Key)
 {
-    Current_Link().Loader_Hooks.Connected_Show = [this] { Connected_Show(); };
-    Current_Link().Loader_Hooks.Disconnected_Show = [this] { Disconnected_Show(); };
-    Current_Link().Loader_Hooks.Show_Progress = [this] { Progress_Show(); };
-    Current_Link().Loader_Hooks.Transfer_End = [this](bool Complete) { Transfer_End(Complete); };
-    Current_Link().Loader_Hooks.File_Refused = [this](const std::string& File, const std::string& Key) {
-        Show_File_Error(File, Key);
-        Refuse_File();
-    };
-    Current_Link().Loader_Hooks.Exit = [this] {
-        Call_Hook(Loader_Window_Hooks.Main_Enabled, true);
-        if (!In_Close)
-            Close();
-    };
+    Show_File_Error(File, Key);
+    Refuse_File();
+}
+
+void TForm_Loader::Leave()
+{
+    Call_Hook(Loader_Window_Hooks.Main_Enabled, true);
+    if (!In_Close)
+        Close();
 }
 
 void TForm_Loader::Apply_Texts()
