@@ -10,8 +10,8 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 # Name                     ceiling (today)  target
-PROTOCOL_HEADER_EXTERNS=43;   PROTOCOL_HEADER_TARGET=5     # constants only
-SRC_HEADER_EXTERNS=133;       SRC_HEADER_TARGET=100
+PROTOCOL_HEADER_EXTERNS=0;    PROTOCOL_HEADER_TARGET=5     # constants only
+SRC_HEADER_EXTERNS=90;        SRC_HEADER_TARGET=100
 PROTOCOL_CALL_HOOKS=58;       PROTOCOL_CALL_HOOK_TARGET=0
 
 # An extern object: a declaration line starting with `extern` (not an `extern "C"` block).

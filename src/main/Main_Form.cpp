@@ -16,6 +16,7 @@
 #include "protocol/Param_Codecs.h"
 #include "protocol/Protocol_Hooks.h"
 #include "protocol/Script.h"
+#include "protocol/Controller_Link.h"
 #include "windows/MSG.h"
 
 TForm_KardunGAS* Form_KardunGAS = nullptr;
@@ -27,6 +28,12 @@ constexpr int Action_Set_Connected = 24;
 constexpr int Condition_Ident_Status = 200;
 // Script condition: the RPM-dependence table size just read is one the program holds.
 constexpr int Condition_RPM_Tab_Size = 212;
+// The window's judgement of the identification in condition 200, a type of its own so that
+// the window can tell its check from the link's.
+struct Window_Ident_Check {
+    std::function<bool()> Check;
+    bool operator()() const { return Check(); }
+};
 }  // namespace
 
 TForm_KardunGAS::TForm_KardunGAS(TComponent* Owner) : TForm(Owner)
@@ -153,7 +160,7 @@ void TForm_KardunGAS::Create_Timers()
     Timer_Resize->OnTimer = [this](TObject* Sender) { Timer_ResizeTimer(Sender); };
     Timer_Transmit_Now->OnTimer = [this](TObject* Sender) { Timer_Transmit_NowTimer(Sender); };
     Timer_Transmit_Save->OnTimer = [this](TObject* Sender) { Timer_Transmit_SaveTimer(Sender); };
-    Link_Hooks.Bind("Protocol_Hooks.Send_Now_Ahead", Protocol_Hooks.Send_Now_Ahead, [this] { Send_Now_Ahead(); });
+    Link_Hooks.Bind("Protocol_Hooks.Send_Now_Ahead", Current_Link().Protocol_Hooks.Send_Now_Ahead, [this] { Send_Now_Ahead(); });
 }
 
 void TForm_KardunGAS::Bind_Link()
@@ -165,40 +172,37 @@ void TForm_KardunGAS::Bind_Link()
                   [Timer] { return static_cast<uint32_t>(Timer->Interval()); });
         Link_Hooks.Add(Name, [&Link] { Link.Unbind(); }, [&Link] { return Link.Bound(); });
     };
-    Bind("Link_Timer_Sending", Link_Timer_Sending, Timer_Sending);
-    Bind("Link_Timer_Connect", Link_Timer_Connect, Timer_Connect);
-    Bind("Link_Timer_Wait", Link_Timer_Wait, Timer_Wait);
+    Bind("Link_Timer_Sending", Current_Link().Link_Timer_Sending, Timer_Sending);
+    Bind("Link_Timer_Connect", Current_Link().Link_Timer_Connect, Timer_Connect);
+    Bind("Link_Timer_Wait", Current_Link().Link_Timer_Wait, Timer_Wait);
 
-    Link_Hooks.Bind("Protocol_Hooks.Show_Message", Protocol_Hooks.Show_Message, Show_Message);
-    Link_Hooks.Bind("Protocol_Hooks.Enable_Link_Buttons", Protocol_Hooks.Enable_Link_Buttons,
+    Link_Hooks.Bind("Protocol_Hooks.Show_Message", Current_Link().Protocol_Hooks.Show_Message, Show_Message);
+    Link_Hooks.Bind("Protocol_Hooks.Enable_Link_Buttons", Current_Link().Protocol_Hooks.Enable_Link_Buttons,
                     [this](bool Enabled) { Enable_Link_Buttons(Enabled); });
-    Link_Hooks.Bind("Protocol_Hooks.Page_Guard_Refresh", Protocol_Hooks.Page_Guard_Refresh,
+    Link_Hooks.Bind("Protocol_Hooks.Page_Guard_Refresh", Current_Link().Protocol_Hooks.Page_Guard_Refresh,
                     [this] { Read_Guard_Refresh(); });
 
     // Script steps of the window; condition 200 falls back to the identification's own
     // judgement when the window goes.
-    auto Not_Default = [](int Code) {
-        return [Code] {
-            const Script_Condition_Handler& H = Script_Condition_Slot(Code);
-            return H && !H.target<bool (*)()>();
-        };
-    };
-    Param_Codecs_Init();
-    Script_Set_Action(Action_Set_Connected, [this] { Set_Connected(); });
-    Link_Hooks.Add("Script action 24", [] { Script_Set_Action(Action_Set_Connected, nullptr); },
-                   [] { return static_cast<bool>(Script_Action_Slot(Action_Set_Connected)); });
-    Script_Set_Condition(Condition_Ident_Status, [this] { return Check_Ident_Status(); });
+    Current_Link().Param_Codecs_Init();
+    Current_Link().Script_Set_Action(Action_Set_Connected, [this] { Set_Connected(); });
+    Link_Hooks.Add("Script action 24", [] { Current_Link().Script_Set_Action(Action_Set_Connected, nullptr); },
+                   [] { return static_cast<bool>(Current_Link().Script_Action_Slot(Action_Set_Connected)); });
+    Current_Link().Script_Set_Condition(Condition_Ident_Status,
+                                        Window_Ident_Check{[this] { return Check_Ident_Status(); }});
     Link_Hooks.Add("Script condition 200",
                    [] {
-                       // Back to the script's own check, a plain function (+): what tells
-                       // it from the window's.
-                       Script_Set_Condition(Condition_Ident_Status,
-                                            +[] { return Current_Link().Ident_Status_Failed(); });
+                       Controller_Link& link = Current_Link();
+                       link.Script_Set_Condition(Condition_Ident_Status,
+                                                 [&link] { return link.Ident_Status_Failed(); });
                    },
-                   Not_Default(Condition_Ident_Status));
-    Script_Set_Condition(Condition_RPM_Tab_Size, [] { return RPM_Tab_Check_Size(); });
-    Link_Hooks.Add("Script condition 212", [] { Script_Set_Condition(Condition_RPM_Tab_Size, nullptr); },
-                   [] { return static_cast<bool>(Script_Condition_Slot(Condition_RPM_Tab_Size)); });
+                   [] {
+                       return Current_Link().Script_Condition_Slot(Condition_Ident_Status).target<Window_Ident_Check>() !=
+                              nullptr;
+                   });
+    Current_Link().Script_Set_Condition(Condition_RPM_Tab_Size, [] { return RPM_Tab_Check_Size(); });
+    Link_Hooks.Add("Script condition 212", [] { Current_Link().Script_Set_Condition(Condition_RPM_Tab_Size, nullptr); },
+                   [] { return static_cast<bool>(Current_Link().Script_Condition_Slot(Condition_RPM_Tab_Size)); });
 
     Current_Link().Ident_Bind_Configuration();
     Link_Hooks.Add("Configuration_Hooks.Identification_Decode",

@@ -22,6 +22,7 @@
 #include "windows/Form_Build.h"
 #include "windows/MSG.h"
 #include "protocol/Request_Codes.h"
+#include "protocol/Controller_Link.h"
 
 namespace {
 
@@ -135,10 +136,10 @@ void Main_Form_Configuration::Car_Bind()
     Button_CFG_User_New->OnClick = [this](TObject*) { Button_CFG_User_NewClick(); };
     Button_CFG_User_Find_Again->Enabled(Button_CFG_User_Find->Down());
 
-    Script_Set_Action(Action_Receiv_Car_Num, [this] { Receiv_Car_Num(); });
+    Current_Link().Script_Set_Action(Action_Receiv_Car_Num, [this] { Receiv_Car_Num(); });
     Part_Hooks.Add(
-        "Script action 30", [] { Script_Set_Action(Action_Receiv_Car_Num, nullptr); },
-        [] { return static_cast<bool>(Script_Action_Slot(Action_Receiv_Car_Num)); });
+        "Script action 30", [] { Current_Link().Script_Set_Action(Action_Receiv_Car_Num, nullptr); },
+        [] { return static_cast<bool>(Current_Link().Script_Action_Slot(Action_Receiv_Car_Num)); });
 }
 
 // ---------------------------------------------------------------- the car number
@@ -156,7 +157,7 @@ std::string Main_Form_Configuration::Car_File_Status()
     if (Upper_Case(Configuration.Car_Number) == Upper_Case(Number)) {
         Key = Key_Current;
         Colour = Colour_Current;
-        Car_File_State = 0;
+        Current_Link().Car_File_State = 0;
     } else if (sys::File_Exists(CFG_File_Full_Path())) {
         Key = Key_Exist;
         Colour = Colour_Exist;
@@ -174,6 +175,7 @@ void Main_Form_Configuration::Car_File_Status_Show()
 
 void Main_Form_Configuration::Edit_Car_NumChange()
 {
+    Controller_Link& link = Current_Link();
     const std::string Text = Edit_Car_Num->Text();
     if (Text.size() > Car_Number_Length) {
         Edit_Car_Num->Text(Text.substr(0, Car_Number_Length));   // runs this handler again
@@ -186,30 +188,31 @@ void Main_Form_Configuration::Edit_Car_NumChange()
         return;
     }
     Car_Num_Accepted = Text;
-    CFG_File_Named = !Text.empty();
-    Car_File_State = CFG_File_Named ? 1 : 0;
+    link.CFG_File_Named = !Text.empty();
+    link.Car_File_State = link.CFG_File_Named ? 1 : 0;
     // A name that already stands for this number keeps the spelling of its extension
     // ("AB1.CFG"): on a file system that tells letter cases apart it is another file.
     const std::string Name = Text + CFG_Extension;
     if (Text.empty() || Strip_Extension(Settings.CFG_File_Name) != Text || !Same_Text(Settings.CFG_File_Name, Name))
         Settings.CFG_File_Name = Name;
-    Enable_User_Fields(CFG_File_Named);
+    Enable_User_Fields(link.CFG_File_Named);
     Car_File_Status_Show();
 }
 
 void Main_Form_Configuration::Receiv_Car_Num()
 {
+    Controller_Link& link = Current_Link();
     Configuration_Class& C = Configuration;
     C.Car_Number.clear();
     // From now on a car file may take this controller's values: the one its number names.
-    Request_State.Car_Number_Read = true;
-    const uint8_t First = RX_Frame[Car_Number_First_Byte];
+    link.Request_State.Car_Number_Was_Read();
+    const uint8_t First = link.RX_Frame[Car_Number_First_Byte];
     if (First == Car_Number_End_0 || First == Car_Number_End_255) {
         Settings.CFG_File_Name.clear();
         return;
     }
     for (std::size_t I = 0; I < Car_Number_Length; ++I) {
-        const uint8_t Byte = RX_Frame[Car_Number_First_Byte + I];
+        const uint8_t Byte = link.RX_Frame[Car_Number_First_Byte + I];
         if (Byte == Car_Number_End_0 || Byte == Car_Number_End_255)
             break;
         C.Car_Number += static_cast<char>(Byte);
@@ -217,7 +220,7 @@ void Main_Form_Configuration::Receiv_Car_Num()
     if (!CFG_File_Name_Valid(C.Car_Number + CFG_Extension)) {
         // The number stays the controller's, but it names no file here.
         Settings.CFG_File_Name.clear();
-        const int Connection = static_cast<int>(Script_Connect_Count);
+        const int Connection = static_cast<int>(link.Script_Connect_Count);
         if (Car_Num_Reported_In != Connection) {
             Car_Num_Reported_In = Connection;
             Show_Message(Message_Type::Text, std::string(Car_Num_Not_File_Text) + " \"" + C.Car_Number + "\"", clRed);
@@ -236,11 +239,11 @@ void Main_Form_Configuration::CFG_Transmit_Car_Number()
         return;
     // A number asked again before the first went replaces it; the controller still holds
     // the one before both.
-    if (!Request_Waiting(Request_Write_Car))
+    if (!Current_Link().Request_Waiting(Request_Write_Car))
         Car_Number_Before_Write = Configuration.Car_Number;
     Configuration.Car_Number = Number;
     Car_File_Status_Show();
-    Ask_Request(Request_Write_Car);
+    Current_Link().Ask_Request(Request_Write_Car);
 }
 
 void Main_Form_Configuration::Write_Refused_Report(uint8_t Request)
@@ -248,7 +251,7 @@ void Main_Form_Configuration::Write_Refused_Report(uint8_t Request)
     // The one refusal: a temperature letter cannot be encoded without the table.
     Show_Message(Message_Type::Text, Language_Text("Error_Data_Transmitt") + "\n" + Temperature_Table_Trouble(),
                  clRed);
-    Request_State.Page_Changed();
+    Current_Link().Request_State.Page_Changed();
     if (Request == Request_Write_Car && Configuration.Car_Number != Car_Number_Before_Write) {
         Configuration.Car_Number = Car_Number_Before_Write;
         Car_File_Status_Show();
@@ -258,7 +261,7 @@ void Main_Form_Configuration::Write_Refused_Report(uint8_t Request)
 void Main_Form_Configuration::Date_Save_Stamp()
 {
     Configuration_Class& C = Configuration;
-    if (!CFG_File_Named) {
+    if (!Current_Link().CFG_File_Named) {
         C.Car_ID = Car_ID_None;
         return;
     }

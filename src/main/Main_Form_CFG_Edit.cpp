@@ -26,6 +26,7 @@
 #include "windows/MSG.h"
 #include "windows/RPM_Window.h"
 #include "protocol/Request_Codes.h"
+#include "protocol/Controller_Link.h"
 
 // How a value is shown in its read-only edit.
 enum class CFG_Show {
@@ -354,6 +355,7 @@ void Main_Form_Configuration::CFG_Value_Apply(const CFG_Value_Binding& Row)
 
 void Main_Form_Configuration::CFG_Value_Store(const CFG_Value_Binding& Row, int32_t Value)
 {
+    Controller_Link& link = Current_Link();
     const CFG_Value_Spec& S = *Row.Spec;
     Configuration_Class& Cfg = Configuration;
     if (S.Field)
@@ -387,18 +389,18 @@ void Main_Form_Configuration::CFG_Value_Store(const CFG_Value_Binding& Row, int3
         break;
     case CFG_Also::Virtual_Labels: Injection_Bar_Labels_Show(); break;
     case CFG_Also::Limits_DiffPress:
-        Infl_DiffPress_S_Limits();
-        Infl_DiffPress_B_Limits();
+        link.Infl_DiffPress_S_Limits();
+        link.Infl_DiffPress_B_Limits();
         break;
-    case CFG_Also::Limits_DiffPress_S: Infl_DiffPress_S_Limits(); break;
-    case CFG_Also::Limits_DiffPress_B: Infl_DiffPress_B_Limits(); break;
+    case CFG_Also::Limits_DiffPress_S: link.Infl_DiffPress_S_Limits(); break;
+    case CFG_Also::Limits_DiffPress_B: link.Infl_DiffPress_B_Limits(); break;
     case CFG_Also::Limits_TempGas:
-        Infl_TempGas_S_Limits();
-        Infl_TempGas_B_Limits();
+        link.Infl_TempGas_S_Limits();
+        link.Infl_TempGas_B_Limits();
         break;
-    case CFG_Also::Limits_TempGas_S: Infl_TempGas_S_Limits(); break;
-    case CFG_Also::Limits_TempGas_B: Infl_TempGas_B_Limits(); break;
-    case CFG_Also::Limits_Power: Infl_Power_Limits(); break;
+    case CFG_Also::Limits_TempGas_S: link.Infl_TempGas_S_Limits(); break;
+    case CFG_Also::Limits_TempGas_B: link.Infl_TempGas_B_Limits(); break;
+    case CFG_Also::Limits_Power: link.Infl_Power_Limits(); break;
     }
     if (S.Code != 0 && CFG_Form)
         CFG_Form->CFG_Parameter_Changed(S.Code);
@@ -508,7 +510,7 @@ void Main_Form_Configuration::Button_CFG_ST_ClrClick()
         U->Position(0);
     if (auto* L = Find_Named<TLabel>(Panel_CFG_Options, "Label_CFG_ST_Remains_Hours"))
         L->Caption("0");
-    Ask_Request(Request_Service_Time_Write);
+    Current_Link().Ask_Request(Request_Service_Time_Write);
     Current_Link().Remove_Status_Message(Language_Text("ST_Message_Din_Indic"));
 }
 
@@ -517,7 +519,7 @@ void Main_Form_Configuration::Button_CFG_ST_SetClick()
     Configuration.Service_Time_Cnt = Configuration.Service_Time * Minutes_Per_Hour;
     if (auto* L = Find_Named<TLabel>(Panel_CFG_Options, "Label_CFG_ST_Remains_Hours"))
         L->Caption(Format_Fixed(Configuration.Service_Time_Cnt / static_cast<double>(Minutes_Per_Hour), 8, 2));
-    Ask_Request(Request_Service_Time_Write);
+    Current_Link().Ask_Request(Request_Service_Time_Write);
     Current_Link().Remove_Status_Message(Language_Text("ST_Message_Din_Indic"));
 }
 

@@ -15,6 +15,7 @@
 #include "protocol/Write_Lists.h"
 #include "protocol/Request_Codes.h"
 #include "protocol/Request_State.h"
+#include "protocol/Controller_Link.h"
 
 namespace {
 
@@ -37,7 +38,7 @@ void TForm_KardunGAS::CFG_Parameter_Changed(uint8_t Code)
     if (!UI_Ready)
         return;
     if (!Settings.Transmit_Now || !Connected || !Enabled()) {
-        Request_State.Page_Changed();
+        Current_Link().Request_State.Page_Changed();
         return;
     }
     MiniCFG_Parameter_Changed(Code);
@@ -59,8 +60,8 @@ void TForm_KardunGAS::CFG_Transmit()
 
 void TForm_KardunGAS::CFG_Transmit_Request()
 {
-    Ask_Request(Request_Write_All);
-    Work_Script_Select = Request_Write_All;
+    Current_Link().Ask_Request(Request_Write_All);
+    Current_Link().Work_Script_Select = Request_Write_All;
     Date_Save_Stamp();
 }
 
@@ -74,12 +75,12 @@ void TForm_KardunGAS::Button_CFG_ReceivClick(TObject* Sender)
 {
     CFG_Loaded_For_Write = false;
     if (Connected)
-        Ask_Request(Request_Read_All);
+        Current_Link().Ask_Request(Request_Read_All);
 }
 
 void TForm_KardunGAS::Button_CFG_DefaultClick(TObject* Sender)
 {
-    Request_State.Page_Changed();
+    Current_Link().Request_State.Page_Changed();
     Set_Default_Configuration();
     Show_Configuration(*this);
     if (Settings.Save_Load_Data)
@@ -89,6 +90,7 @@ void TForm_KardunGAS::Button_CFG_DefaultClick(TObject* Sender)
 
 void TForm_KardunGAS::Button_CFG_SaveClick(TObject* Sender)
 {
+    Controller_Link& link = Current_Link();
     const std::string History = Settings.CFG_File_Path + History_Subfolder;
     if (sys::Folder_Exists(History))
         sys::Set_Folder_Hidden(History, true);
@@ -100,17 +102,17 @@ void TForm_KardunGAS::Button_CFG_SaveClick(TObject* Sender)
     if (!Parts)
         return;
     const CFG_File_Choice File{Parts->Dir, Parts->File_Name, ""};
-    if (Connected && Request_State.Page_Fill_Ahead()) {
+    if (Connected && link.Request_State.Page_Fill_Ahead()) {
         // Behind a read or a Load the Save takes what that brings: the file goes with the
         // request and becomes the current one when it runs, so that a Save and a Load
         // waiting together each keep their own file. Otherwise the file takes the page as
         // the technician sees it now, whatever the dialogue with the controller does.
-        Ask_Request(Request_Save, File);
+        link.Ask_Request(Request_Save, File);
         Enable_Link_Buttons(false);
         return;
     }
-    CFG_File_Commit(Request_Save, File);
-    Save_CFG_File();
+    link.CFG_File_Commit(Request_Save, File);
+    link.Save_CFG_File();
 }
 
 void TForm_KardunGAS::Button_CFG_LoadClick(TObject* Sender)
@@ -141,17 +143,17 @@ void TForm_KardunGAS::CFG_Load_Chosen(const std::string& Dir, const std::string&
 {
     const CFG_File_Choice File{Dir, Name, Path};
     if (Connected) {
-        Ask_Request(Request_Load, File);
+        Current_Link().Ask_Request(Request_Load, File);
         Enable_Link_Buttons(false);
         return;
     }
-    CFG_File_Commit(Request_Load, File);
-    Load_CFG_File();
+    Current_Link().CFG_File_Commit(Request_Load, File);
+    Current_Link().Load_CFG_File();
 }
 
 void TForm_KardunGAS::Button_CFG_ST_RefreshClick(TObject* Sender)
 {
-    Ask_Request(Request_Service_Time_Read);
+    Current_Link().Ask_Request(Request_Service_Time_Read);
 }
 
 // ---------------------------------------------------------------- the Calibration page
@@ -173,8 +175,8 @@ void TForm_KardunGAS::CLB_Transmit_Script()
 {
     if (!Connected)
         return;
-    Ask_Request(Request_Write_CLB_First);
-    Work_Script_Select = Request_Write_CLB_First;
+    Current_Link().Ask_Request(Request_Write_CLB_First);
+    Current_Link().Work_Script_Select = Request_Write_CLB_First;
     Date_Save_Stamp();
     CFG_Transmit_Car_Number();
 }

@@ -20,6 +20,7 @@
 #include "protocol/Live_Data.h"
 #include "protocol/Script.h"
 #include "protocol/Request_Codes.h"
+#include "protocol/Controller_Link.h"
 
 namespace {
 
@@ -248,9 +249,9 @@ std::vector<Main_Form_Calibration::Diagram_Box> Main_Form_Calibration::Diagram_B
 void Main_Form_Calibration::Bind_Part(TForm_KardunGAS& Form)
 {
     // New curves from the controller or from a file are drawn at once.
-    Part_Hooks.Bind("CLB_Codec_Hooks.Draw_Calibration", CLB_Codec_Hooks.Draw_Calibration,
+    Part_Hooks.Bind("CLB_Codec_Hooks.Draw_Calibration", Current_Link().CLB_Codec_Hooks.Draw_Calibration,
                     [this] { Draw_Calibration_Chart(); });
-    Part_Hooks.Bind("CFG_File_Hooks.Draw_Calibration", CFG_File_Hooks.Draw_Calibration,
+    Part_Hooks.Bind("CFG_File_Hooks.Draw_Calibration", Current_Link().CFG_File_Hooks.Draw_Calibration,
                     [this] { Draw_Calibration_Chart(); });
 }
 
@@ -311,7 +312,7 @@ void Main_Form_Calibration::Button_CLB_ReceivClick(TObject* Sender)
 {
     CFG_Loaded_For_Write = false;
     if (Connected)
-        Ask_Request(Settings.Save_Load_Data ? Request_Read_All : Request_Read_Calibration);
+        Current_Link().Ask_Request(Settings.Save_Load_Data ? Request_Read_All : Request_Read_Calibration);
     if (Form_KardunGAS)
         Form_KardunGAS->Read_Guard_Refresh();
 }

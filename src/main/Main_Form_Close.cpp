@@ -18,6 +18,7 @@
 #include "protocol/Request_State.h"
 #include "protocol/Status_Queue.h"
 #include "protocol/Write_Lists.h"
+#include "protocol/Controller_Link.h"
 #include "windows/Form_Build.h"
 #include "windows/Loader_Window.h"
 #include "windows/MSG.h"
@@ -32,7 +33,7 @@ constexpr const char* Close_Wait_Key = "Close_Wait_Transmit";
 
 bool TForm_KardunGAS::Close_Work_Pending() const
 {
-    return Connected && (Request_State.Close_Work_Waiting() || Send_Now_Pending());
+    return Connected && (Current_Link().Request_State.Close_Work_Waiting() || Send_Now_Pending());
 }
 
 void TForm_KardunGAS::FormClose(TObject* Sender, TClose_Action& Action)
@@ -59,7 +60,7 @@ void TForm_KardunGAS::FormClose(TObject* Sender, TClose_Action& Action)
     if (Close_Waiting)
         return;
     Close_Waiting = true;
-    Request_State.Close_Cancels();
+    Current_Link().Request_State.Close_Cancels();
     // The change counting its delay is handed to the sequencer now.
     Send_Now_Ahead();
     Current_Link().Add_Status_Message(clYellow, Language_Text(Close_Wait_Key));
@@ -72,7 +73,7 @@ void TForm_KardunGAS::Timer_Close_WaitTimer(TObject* Sender)
     if (Current_Link().Loader_Mode)
         return;
     // ... and the probe that hands the controller back to its program goes out first.
-    if (Close_Leaves_Loader && Current_Link().Port_Open && Sent_Frame[0] != Mode_Controller)
+    if (Close_Leaves_Loader && Current_Link().Port_Open && Current_Link().Sent_Frame[0] != Mode_Controller)
         return;
     if (Connected && Close_Work_Pending())
         return;

@@ -20,6 +20,7 @@
 #include "protocol/Live_Data.h"
 #include "protocol/Param_Codecs.h"
 #include "protocol/Protocol_Hooks.h"
+#include "protocol/Controller_Link.h"
 #include "windows/Control_Text.h"
 #include "windows/RPM_Window.h"
 
@@ -619,6 +620,7 @@ std::vector<TControl*> Main_Form_Configuration::CFG_Marked_Controls() const
 
 void Main_Form_Configuration::Show_Configuration(TForm_KardunGAS& Form)
 {
+    Controller_Link& link = Current_Link();
     Configuration_Class& C = Configuration;
     UI_Ready = false;
     Form.About_Program_Show();
@@ -665,13 +667,13 @@ void Main_Form_Configuration::Show_Configuration(TForm_KardunGAS& Form)
         RadioButton_CFG_Check_Sensors2->Checked(true);
     CheckBox_CFG_Sensor_OFF->Checked(C.Sensor_OFF);
 
-    Infl_DiffPress_S_Limits();
-    Infl_DiffPress_B_Limits();
+    link.Infl_DiffPress_S_Limits();
+    link.Infl_DiffPress_B_Limits();
     // Every factor's range follows the supports shown: a range left from the previous
     // record would hold a factor outside what this one allows.
-    Infl_TempGas_S_Limits();
-    Infl_TempGas_B_Limits();
-    Infl_Power_Limits();
+    link.Infl_TempGas_S_Limits();
+    link.Infl_TempGas_B_Limits();
+    link.Infl_Power_Limits();
 
     ComboBox_CFG_Inject_Type->Text(C.GI_Type);
     // Shown, not chosen: the bars take the record's phases, not the defaults.
@@ -1150,29 +1152,29 @@ void Main_Form_Configuration::Bind_Part(TForm_KardunGAS& Form)
     Part_Hooks.Bind("RPM_Window_Hooks.Transmitt", RPM_Window_Hooks.Transmitt,
                     [F] { F->Button_CFG_Transmitt->Click(); });
     // A file chosen by Save or Load names the car.
-    Part_Hooks.Bind("CFG_File_Hooks.File_Chosen", CFG_File_Hooks.File_Chosen,
+    Part_Hooks.Bind("CFG_File_Hooks.File_Chosen", Current_Link().CFG_File_Hooks.File_Chosen,
                     [this] {
                         Edit_Car_Num->Text(Strip_Extension(Settings.CFG_File_Name));
                         Car_File_Status_Show();
                     });
-    Part_Hooks.Bind("Protocol_Hooks.Report_Write_Refused", Protocol_Hooks.Report_Write_Refused,
+    Part_Hooks.Bind("Protocol_Hooks.Report_Write_Refused", Current_Link().Protocol_Hooks.Report_Write_Refused,
                     [this](uint8_t Request) { Write_Refused_Report(Request); });
-    Part_Hooks.Bind("CFG_Codec_Hooks.Show_Configuration", CFG_Codec_Hooks.Show_Configuration,
+    Part_Hooks.Bind("CFG_Codec_Hooks.Show_Configuration", Current_Link().CFG_Codec_Hooks.Show_Configuration,
                     [this, F] { Show_Configuration(*F); });
-    Part_Hooks.Bind("CFG_File_Hooks.Show_Configuration", CFG_File_Hooks.Show_Configuration,
+    Part_Hooks.Bind("CFG_File_Hooks.Show_Configuration", Current_Link().CFG_File_Hooks.Show_Configuration,
                     [this, F] { Show_Configuration(*F); });
-    Part_Hooks.Bind("CFG_File_Hooks.Setup_Model_Controls", CFG_File_Hooks.Setup_Model_Controls,
+    Part_Hooks.Bind("CFG_File_Hooks.Setup_Model_Controls", Current_Link().CFG_File_Hooks.Setup_Model_Controls,
                     [F] { F->Setup_Model_Controls(); });
-    Part_Hooks.Bind("CFG_Codec_Hooks.Show_Service_Timer", CFG_Codec_Hooks.Show_Service_Timer,
+    Part_Hooks.Bind("CFG_Codec_Hooks.Show_Service_Timer", Current_Link().CFG_Codec_Hooks.Show_Service_Timer,
                     [this] { Show_Service_Timer(); });
-    Part_Hooks.Bind("CFG_Codec_Hooks.DS_Correction_Show", CFG_Codec_Hooks.DS_Correction_Show,
+    Part_Hooks.Bind("CFG_Codec_Hooks.DS_Correction_Show", Current_Link().CFG_Codec_Hooks.DS_Correction_Show,
                     [this](bool On) { DS_Correction_Show(On); });
-    Part_Hooks.Bind("CFG_Codec_Hooks.Enable_Control", CFG_Codec_Hooks.Enable_Control,
+    Part_Hooks.Bind("CFG_Codec_Hooks.Enable_Control", Current_Link().CFG_Codec_Hooks.Enable_Control,
                     [F](const std::string& Name, bool Enabled) {
                         if (auto* C = dynamic_cast<TControl*>(F->Find_Component_Deep(Name)))
                             C->Enabled(Enabled);
                     });
-    Part_Hooks.Bind("CFG_Codec_Hooks.Infl_Limits_Show", CFG_Codec_Hooks.Infl_Limits_Show,
+    Part_Hooks.Bind("CFG_Codec_Hooks.Infl_Limits_Show", Current_Link().CFG_Codec_Hooks.Infl_Limits_Show,
                     [this](Infl_Factor Factor, int32_t Position, int32_t Minimum, int32_t Maximum) {
                         Infl_Limits_Show(static_cast<int>(Factor), Position, Minimum, Maximum);
                     });
@@ -1183,7 +1185,7 @@ void Main_Form_Configuration::Bind_Part(TForm_KardunGAS& Form)
     Part_Hooks.Bind("Configuration_Hooks.Inject_Num_Set", Configuration_Hooks.Inject_Num_Set,
                     [this](int N) { Inject_Num_Set(N); });
     // Save and Load read the groups of the page they were started on.
-    Part_Hooks.Bind("CFG_File_Hooks.Page_Shown", CFG_File_Hooks.Page_Shown, [F] {
+    Part_Hooks.Bind("CFG_File_Hooks.Page_Shown", Current_Link().CFG_File_Hooks.Page_Shown, [F] {
         const TTabSheet* Shown = F->PageControl_KardunGAS ? F->PageControl_KardunGAS->ActivePage() : nullptr;
         if (Shown && Shown == F->TabSheet_Configuration)
             return CFG_Page::Configuration;

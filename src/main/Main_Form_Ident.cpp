@@ -12,6 +12,7 @@
 #include "protocol/CFG_File.h"
 #include "protocol/Controller_Link.h"
 #include "protocol/Ident.h"
+#include "protocol/Controller_Link.h"
 #include "windows/MSG.h"
 
 void TForm_KardunGAS::Configuration_Page_Init()
@@ -21,11 +22,11 @@ void TForm_KardunGAS::Configuration_Page_Init()
     // the whole record shown.
     RPM_Tab_Setup();
     Configuration_Create();
-    CFG_Data_Init();
+    Current_Link().CFG_Data_Init();
     // The group's own English texts are registered now: its captions in the language.
     Set_GD_Captions();
     CFG_Page_Setup(std::filesystem::path(Program_File).stem().string());
-    CFG_Startup_Load();
+    Current_Link().CFG_Startup_Load();
     Setup_Model_Controls();
     Show_Configuration(*this);
 }

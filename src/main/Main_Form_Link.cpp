@@ -25,6 +25,7 @@
 #include "protocol/Request_Codes.h"
 #include "protocol/Script.h"
 #include "protocol/Write_Lists.h"
+#include "protocol/Controller_Link.h"
 #include "windows/ICO_Window.h"
 #include "windows/Loader_Window.h"
 #include "windows/MSG.h"
@@ -96,7 +97,7 @@ std::string Dropped_Request_Key(uint8_t Request)
 // nothing the next connection does not redo, and the watchdog alone names their last frame.
 std::string Cut_Script_Key(Script_Kind Kind, uint8_t Request, bool By_Watchdog)
 {
-    const std::string Frame_Key = By_Watchdog ? Watchdog_Message_Key(Sent_Frame[0], Sent_Frame[1]) : "";
+    const std::string Frame_Key = By_Watchdog ? Watchdog_Message_Key(Current_Link().Sent_Frame[0], Current_Link().Sent_Frame[1]) : "";
     const std::string Request_Key = Dropped_Request_Key(Request);
     switch (Kind) {
     case Script_Kind::Write: return Frame_Key.empty() ? Write_Lost_Key : Frame_Key;
@@ -170,20 +171,20 @@ void TForm_KardunGAS::Timer_SendingTimer(TObject* Sender)
         return;
     }
     // A probe in the buffer repeats until a reply comes.
-    if (TX_Frame[1] == 0x21) {
-        Send_Connect();
+    if (Current_Link().TX_Frame[1] == 0x21) {
+        Current_Link().Send_Connect();
         Transmit_Frame();
         return;
     }
     // An armed frame goes out.
     Timer_Sending->Enabled(false);
-    if (Frame_Pending) {
+    if (Current_Link().Frame_Pending) {
         Transmit_Frame();
         return;
     }
     // The reply did not come in time.
-    const uint8_t Mode = Sent_Frame[0];
-    const uint8_t Command = Sent_Frame[1];
+    const uint8_t Mode = Current_Link().Sent_Frame[0];
+    const uint8_t Command = Current_Link().Sent_Frame[1];
     if (Mode == Mode_Controller) {
         const int Back = Timeout_Step_Back(Mode, Command);
         if (Back > 0) {
@@ -192,8 +193,8 @@ void TForm_KardunGAS::Timer_SendingTimer(TObject* Sender)
             // whatever the step-backs (the step restarts the timer; it goes on with what was
             // left). A valid reply gives it its whole time again.
             const int Left = Timer_Connect->Remaining_Ms();
-            Script_Step_Back(Back);
-            Script_Run();
+            Current_Link().Script_Step_Back(Back);
+            Current_Link().Script_Run();
             if (Left >= 0 && Timer_Connect->Enabled())
                 Timer_Connect->Interval(std::max(1, Left));
         } else {
@@ -207,12 +208,13 @@ void TForm_KardunGAS::Timer_SendingTimer(TObject* Sender)
 
 void TForm_KardunGAS::Transmit_Frame()
 {
-    Frame_Pending = false;
-    std::memcpy(Sent_Frame, TX_Frame, Frame_Length);
-    if (Current_Link().Port_Open) {
+    Controller_Link& link = Current_Link();
+    link.Frame_Pending = false;
+    std::memcpy(link.Sent_Frame, link.TX_Frame, link.Frame_Length);
+    if (link.Port_Open) {
         Panel_ProtokolStatus->Color(clBlue);
         if (ComPort->Connected())
-            ComPort->Write(Sent_Frame, Frame_Length);
+            ComPort->Write(link.Sent_Frame, link.Frame_Length);
         if (ComPortError) {
             Port_Error();
         } else {
@@ -238,8 +240,8 @@ void TForm_KardunGAS::ComPortRxChar(TCustomComPort* Sender, int Count)
         return;
     Timer_Sending->Enabled(false);
     // Never more than the buffer holds.
-    const int Expected = std::min<int>(Reply_Length, static_cast<int>(Frame_Buffer_Size));
-    ComPort->ReadAsync(RX_Frame, std::max(Expected, 0), [this, Expected](int32_t N) { Reply_Read(Expected, N); });
+    const int Expected = std::min<int>(Current_Link().Reply_Length, static_cast<int>(Frame_Buffer_Size));
+    ComPort->ReadAsync(Current_Link().RX_Frame, std::max(Expected, 0), [this, Expected](int32_t N) { Reply_Read(Expected, N); });
 }
 
 void TForm_KardunGAS::Reply_Read(int Expected, int N)
@@ -258,15 +260,15 @@ void TForm_KardunGAS::Reply_Read(int Expected, int N)
         }
         // A reply shorter than mode, command and sum is never valid.
         if (Expected >= 3 && N == Expected) {
-            if (Reply_Valid(static_cast<std::size_t>(N))) {
+            if (Current_Link().Reply_Valid(static_cast<std::size_t>(N))) {
                 Panel_ProtokolStatus->Color(clLime);
                 Link_Quality_Full();
                 Timer_Connect->Interval(Watchdog_Ms);
                 Stepped = true;
                 // While the loader owns the link its replies go to it, none to the sequencer.
-                if (RX_Frame[0] == Mode_Controller)
-                    Script_Run();
-                else if (RX_Frame[0] == Mode_Loader)
+                if (Current_Link().RX_Frame[0] == Mode_Controller)
+                    Current_Link().Script_Run();
+                else if (Current_Link().RX_Frame[0] == Mode_Loader)
                     Current_Link().Receiv_Loader_Data();
             }
             ComPort->PurgeBuffers(true, true);
@@ -323,8 +325,8 @@ void TForm_KardunGAS::Timer_ConnectTimer(TObject* Sender)
     } else if (Current_Link().Loader_Mode) {
         Current_Link().Loader_Watchdog();
     } else {
-        Script_Connect();
-        Send_Connect();
+        Current_Link().Script_Connect();
+        Current_Link().Send_Connect();
     }
 }
 
@@ -333,24 +335,24 @@ void TForm_KardunGAS::Drop_Link_Work(Link_Drop_Cause Cause)
     const bool Link_Was_Up = Connected;
     std::vector<std::string> Keys;
     if (Link_Was_Up)
-        Add_Key_Once(Keys, Cut_Script_Key(Request_State.Running_Kind, Request_State.Running_Request,
+        Add_Key_Once(Keys, Cut_Script_Key(Current_Link().Request_State.Running_Kind(), Current_Link().Request_State.Running_Request(),
                                           Cause == Link_Drop_Cause::Watchdog));
     else if (Cause == Link_Drop_Cause::Watchdog)
-        Add_Key_Once(Keys, Watchdog_Message_Key(Sent_Frame[0], Sent_Frame[1]));
+        Add_Key_Once(Keys, Watchdog_Message_Key(Current_Link().Sent_Frame[0], Current_Link().Sent_Frame[1]));
     // A save waits for what fills the page ahead of it (a read, the connect's reading, the
     // loader, a Load). Cut or dropped, that leaves the page part old and part new, or not
     // as the save was meant to find it: the save writes nothing and is named.
-    bool Page_Fill_Cut = Request_State.Running_Kind == Script_Kind::Read ||
-                         Request_State.Running_Kind == Script_Kind::Connect ||
-                         Request_State.Running_Kind == Script_Kind::Loader;
-    for (const Request_Entry& Dropped : Drop_Requests()) {
+    bool Page_Fill_Cut = Current_Link().Request_State.Running_Kind() == Script_Kind::Read ||
+                         Current_Link().Request_State.Running_Kind() == Script_Kind::Connect ||
+                         Current_Link().Request_State.Running_Kind() == Script_Kind::Loader;
+    for (const Request_Entry& Dropped : Current_Link().Drop_Requests()) {
         if (!Link_Was_Up)
             continue;
         // A save asked while connected waits for the poll; its file needs no link, and the
         // reconnect would read the controller's values over the edits it is to keep.
         if (Dropped.Code == Request_Save && !Page_Fill_Cut) {
-            CFG_File_Commit(Request_Save, Dropped.File);
-            Save_CFG_File();
+            Current_Link().CFG_File_Commit(Request_Save, Dropped.File);
+            Current_Link().Save_CFG_File();
             continue;
         }
         Page_Fill_Cut = Page_Fill_Cut || Dropped.Code == Request_Load || Request_Reads_Back(Dropped.Code);
@@ -358,18 +360,17 @@ void TForm_KardunGAS::Drop_Link_Work(Link_Drop_Cause Cause)
     }
     // A send-now change still inside its delay never goes: the next connection reads the
     // controller's values over it.
-    if (Transmit_Now_Code != 0 || RPM_Tab_Send_Pending) {
+    if (Current_Link().Transmit_Now_Code != 0 || RPM_Tab_Send_Pending) {
         if (Link_Was_Up)
             Add_Key_Once(Keys, Write_Lost_Key);
-        Transmit_Now_Code = 0;
+        Current_Link().Transmit_Now_Code = 0;
         RPM_Tab_Send_Pending = false;
         Timer_Transmit_Now->Enabled(false);
     }
     if (Connected) {
-        Request_State.Link_Lost();
+        Current_Link().Request_State.Link_Lost();
     } else {
-        Request_State.Running_Kind = Script_Kind::None;
-        Request_State.Running_Request = 0;
+        Current_Link().Request_State.Script_Ended();
     }
     Report_Dropped(Keys);
 }
@@ -476,7 +477,7 @@ void TForm_KardunGAS::ComPortAfterOpen(TCustomComPort* Sender)
     if (Current_Link().Loader_Mode)
         Current_Link().Loader_Restart_Polling();
     else
-        Script_Connect();
+        Current_Link().Script_Connect();
 }
 
 void TForm_KardunGAS::ComPortAfterClose(TCustomComPort* Sender)
@@ -509,7 +510,7 @@ void TForm_KardunGAS::Port_Error()
         return;
     }
     if (!Port_Search.Port_Search_On)
-        Script_Connect();
+        Current_Link().Script_Connect();
     if (Form_Port)
         Form_Port->Port_Error_Pause();
 }
@@ -530,7 +531,7 @@ void TForm_KardunGAS::Set_Not_Connected()
     Label_ERR_CPU_Freq_MHz->Caption("0");
     Label_ERR_Quartz_Freq_Err->Visible(false);
     Enable_Link_Buttons(false);
-    Script_Flag_27 = 0;
+    Current_Link().Script_Flag_27 = 0;
     // A password write not yet acknowledged has failed with the link.
     Password_Link_Dropped();
     Link_Quality_Reset();
@@ -541,7 +542,7 @@ void TForm_KardunGAS::Set_Not_Connected()
     // A controller of a refused version disabled the window; the link is gone now. The
     // loader window keeps it disabled while it is open. No car file is named by it.
     if (!Enabled()) {
-        CFG_File_Named = false;
+        Current_Link().CFG_File_Named = false;
         if (!Current_Link().Loader_Window_Active)
             Enabled(true);
     }

@@ -13,6 +13,7 @@
 #include "protocol/Script.h"
 #include "windows/Loader_Window.h"
 #include "protocol/Request_Codes.h"
+#include "protocol/Controller_Link.h"
 
 namespace {
 
@@ -26,7 +27,7 @@ bool Save_Loader_Configuration(const std::string& Name)
         if (!sys::Create_Folders(Settings.CFG_File_Path))
             return false;
     }
-    if (!Protocol_Hooks.Save_CFG_File)
+    if (!Current_Link().Protocol_Hooks.Save_CFG_File)
         return true;   // no configuration file routines: nothing to keep
     const std::string Path = Settings.CFG_File_Path + "/" + Name;
     if (sys::File_Exists(Path))
@@ -35,7 +36,7 @@ bool Save_Loader_Configuration(const std::string& Name)
     const bool Both_Groups = Settings.Save_Load_Data;
     Settings.CFG_File_Name = Name;
     Settings.Save_Load_Data = true;
-    Protocol_Hooks.Save_CFG_File();
+    Current_Link().Protocol_Hooks.Save_CFG_File();
     Settings.CFG_File_Name = Car_File;
     Settings.Save_Load_Data = Both_Groups;
     return sys::File_Exists(Path);
@@ -49,7 +50,7 @@ void TForm_KardunGAS::Button_HEX_LoaderClick(TObject* Sender)
     if (Form_Loader)
         Form_Loader->CheckBox_Loader_Check_Version->Checked(Connected);
     if (Connected)
-        Ask_Request(Request_Loader_Entry);
+        Current_Link().Ask_Request(Request_Loader_Entry);
     else if (Form_Loader)
         Form_Loader->Show();
     Read_Guard_Refresh();
@@ -63,7 +64,7 @@ void TForm_KardunGAS::Bind_Loader()
         if (Button == TMouseButton::Right)
             Button_HEX_LoaderClick(Sender);
     };
-    Link_Hooks.Bind("Protocol_Hooks.Show_Loader_Window", Protocol_Hooks.Show_Loader_Window, [] {
+    Link_Hooks.Bind("Protocol_Hooks.Show_Loader_Window", Current_Link().Protocol_Hooks.Show_Loader_Window, [] {
         if (Form_Loader)
             Form_Loader->Show();
     });

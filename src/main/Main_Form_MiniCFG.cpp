@@ -6,6 +6,7 @@
 #include "protocol/Controller_Link.h"
 #include "protocol/Live_Data.h"
 #include "protocol/Script.h"
+#include "protocol/Controller_Link.h"
 #include "windows/MiniCFG_Window.h"
 
 namespace {
@@ -85,9 +86,9 @@ void TForm_KardunGAS::Bind_MiniCFG()
     });
     // Clear and Default act on the table alone while the small window shows it.
     MiniCFG_View_Shown = [] { return MiniCFG_Open ? MiniCFG_View_Type : 0; };
-    Script_Set_Action(Action_Show_RPM_Source, [this] { Show_MiniCFG(MiniCFG_View_RPM_Source); });
-    Link_Hooks.Add("Script action 85", [] { Script_Set_Action(Action_Show_RPM_Source, nullptr); },
-                   [] { return static_cast<bool>(Script_Action_Slot(Action_Show_RPM_Source)); });
+    Current_Link().Script_Set_Action(Action_Show_RPM_Source, [this] { Show_MiniCFG(MiniCFG_View_RPM_Source); });
+    Link_Hooks.Add("Script action 85", [] { Current_Link().Script_Set_Action(Action_Show_RPM_Source, nullptr); },
+                   [] { return static_cast<bool>(Current_Link().Script_Action_Slot(Action_Show_RPM_Source)); });
     auto Mouse_Down = [this](TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y) {
         Panel_PortStatusMouseDown(Sender, Button, Shift, X, Y);
     };

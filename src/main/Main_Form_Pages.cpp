@@ -16,6 +16,7 @@
 #include "protocol/Script.h"
 #include "windows/RPM_Window.h"
 #include "protocol/Request_Codes.h"
+#include "protocol/Controller_Link.h"
 
 namespace {
 
@@ -117,7 +118,7 @@ void TForm_KardunGAS::Button_ERR_ClearClick(TObject* Sender)
 {
     Current_Link().Error_Control_Word |= Error_Clear_Bit;
     if (Connected)
-        Ask_Request(Request_Clear_Errors);
+        Current_Link().Ask_Request(Request_Clear_Errors);
     Error_Memo_Shown = false;
 }
 

@@ -19,6 +19,7 @@
 #include "protocol/Protocol_Hooks.h"
 #include "protocol/Script.h"
 #include "protocol/Write_Lists.h"
+#include "protocol/Controller_Link.h"
 #include "windows/RPM_Window.h"
 
 namespace {
@@ -66,20 +67,21 @@ void TForm_KardunGAS::Button_CFG_RPM_setClick(TObject* Sender)
 
 void TForm_KardunGAS::MiniCFG_Parameter_Changed(uint8_t Code)
 {
+    Controller_Link& link = Current_Link();
     if (!UI_Ready || !Connected)
         return;
     // Every code of a burst reaches the controller: the letters in one changed-list write
     // (the last letter's request), the table (code 25) after them when both changed.
     if (Code >= 'A' && Code <= 't') {
-        if (Transmit_Now_Code == RPM_Tab_Code)
+        if (link.Transmit_Now_Code == RPM_Tab_Code)
             RPM_Tab_Send_Pending = true;
-        CFG_Letter_Mark(Code);   // also the code of the pending send
-    } else if (Code == RPM_Tab_Code && !CFG_Marked_Letters().empty()) {
+        link.CFG_Letter_Mark(Code);   // also the code of the pending send
+    } else if (Code == RPM_Tab_Code && !link.CFG_Marked_Letters().empty()) {
         RPM_Tab_Send_Pending = true;
     } else {
-        Transmit_Now_Code = Code;
+        link.Transmit_Now_Code = Code;
     }
-    Enable_CFG_Param_Only(Code, true, false);
+    link.Enable_CFG_Param_Only(Code, true, false);
     Timer_Transmit_Now->Enabled(false);
     Timer_Transmit_Now->Enabled(true);
 }
@@ -93,6 +95,7 @@ void TForm_KardunGAS::Sweep_Live_Values()
 
 void TForm_KardunGAS::Sweep_Restore_Before_Close()
 {
+    Controller_Link& link = Current_Link();
     if (!Form_RPM || !Form_RPM->Restore_Pending())
         return;
     Configuration.RPM_Sensitiv = Form_RPM->Saved_Sensitiv();
@@ -102,12 +105,12 @@ void TForm_KardunGAS::Sweep_Restore_Before_Close()
     Timer_Sending->Enabled(false);
     // The letter without the sweep mark, alone, answered within one reply time-out.
     Form_RPM->Button_RPM_StartStop->Down(false);
-    Set_CFG_Parameter(Letter_RPM_Sensitiv);
-    Link_Timer_Sending.Enabled(false);
-    Frame_Pending = false;
-    std::memcpy(Sent_Frame, TX_Frame, Frame_Length);
+    link.Set_CFG_Parameter(Letter_RPM_Sensitiv);
+    link.Link_Timer_Sending.Enabled(false);
+    link.Frame_Pending = false;
+    std::memcpy(link.Sent_Frame, link.TX_Frame, link.Frame_Length);
     ComPort->PurgeBuffers(true, true);
-    if (ComPort->Write(Sent_Frame, Frame_Length) != Frame_Length)
+    if (ComPort->Write(link.Sent_Frame, link.Frame_Length) != link.Frame_Length)
         return;
     const auto Deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(Reply_Timeout_Ms);
     uint8_t Reply[3] = {};
@@ -131,7 +134,7 @@ void TForm_KardunGAS::Bind_Sweep()
         if (RPM_Sweep_On)
             Form_RPM->Step_RPM_Diagnostics();
     };
-    Link_Hooks.Bind("Protocol_Hooks.Auto_Save_Held", Protocol_Hooks.Auto_Save_Held,
+    Link_Hooks.Bind("Protocol_Hooks.Auto_Save_Held", Current_Link().Protocol_Hooks.Auto_Save_Held,
                     [this] { return Car_File_Save_Held(); });
     Link_Hooks.Bind("RPM_Window_Hooks.Parameter_Changed", RPM_Window_Hooks.Parameter_Changed,
                     [this](uint8_t Code) { MiniCFG_Parameter_Changed(Code); });

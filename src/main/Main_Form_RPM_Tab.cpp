@@ -20,6 +20,7 @@
 #include "protocol/Frames.h"
 #include "protocol/Live_Data.h"
 #include "protocol/Script.h"
+#include "protocol/Controller_Link.h"
 #include "windows/Control_Text.h"
 #include "windows/Form_Build.h"
 #include "windows/MSG.h"
@@ -141,24 +142,24 @@ void Main_Form_RPM_Tab::Bind_Part(TForm_KardunGAS& F)
     // The influence buttons act on the table while it is the group shown.
     F.Table_Clear_All = [this] { RPM_Tab_Clear_All(); };
     F.Table_Default = [this] { RPM_Tab_Default(); };
-    Part_Hooks.Bind("CFG_File_Hooks.RPM_Tab_Write_CFG", CFG_File_Hooks.RPM_Tab_Write_CFG,
+    Part_Hooks.Bind("CFG_File_Hooks.RPM_Tab_Write_CFG", Current_Link().CFG_File_Hooks.RPM_Tab_Write_CFG,
                     [this](Key_File_Class& File) { RPM_Tab_Write_CFG(File); });
-    Part_Hooks.Bind("CFG_File_Hooks.RPM_Tab_Read_CFG", CFG_File_Hooks.RPM_Tab_Read_CFG,
+    Part_Hooks.Bind("CFG_File_Hooks.RPM_Tab_Read_CFG", Current_Link().CFG_File_Hooks.RPM_Tab_Read_CFG,
                     [this](Key_File_Class& File) { RPM_Tab_Read_CFG(File); });
     // Each valid reply lights the live cell while the table shows (a step of the window
     // itself: it goes with the window).
     F.Refresh_RPM_Tab_Live_Cell = [this] {
         if (Panel_CFG_Depend->Visible()) RPM_Tab_Live_Cell();
     };
-    Script_Set_Condition(Condition_Encode, [this] { return RPM_Tab_Encode(); });
-    Part_Hooks.Add("Script condition 209", [] { Script_Set_Condition(Condition_Encode, nullptr); },
-                   [] { return static_cast<bool>(Script_Condition_Slot(Condition_Encode)); });
-    Script_Set_Action(Action_From_Image, [this] { RPM_Tab_From_Image(); });
-    Part_Hooks.Add("Script action 75", [] { Script_Set_Action(Action_From_Image, nullptr); },
-                   [] { return static_cast<bool>(Script_Action_Slot(Action_From_Image)); });
-    Script_Set_Action(Action_Cells_From_Image, [this] { RPM_Tab_Cells_From_Image(); });
-    Part_Hooks.Add("Script action 84", [] { Script_Set_Action(Action_Cells_From_Image, nullptr); },
-                   [] { return static_cast<bool>(Script_Action_Slot(Action_Cells_From_Image)); });
+    Current_Link().Script_Set_Condition(Condition_Encode, [this] { return RPM_Tab_Encode(); });
+    Part_Hooks.Add("Script condition 209", [] { Current_Link().Script_Set_Condition(Condition_Encode, nullptr); },
+                   [] { return static_cast<bool>(Current_Link().Script_Condition_Slot(Condition_Encode)); });
+    Current_Link().Script_Set_Action(Action_From_Image, [this] { RPM_Tab_From_Image(); });
+    Part_Hooks.Add("Script action 75", [] { Current_Link().Script_Set_Action(Action_From_Image, nullptr); },
+                   [] { return static_cast<bool>(Current_Link().Script_Action_Slot(Action_From_Image)); });
+    Current_Link().Script_Set_Action(Action_Cells_From_Image, [this] { RPM_Tab_Cells_From_Image(); });
+    Part_Hooks.Add("Script action 84", [] { Current_Link().Script_Set_Action(Action_Cells_From_Image, nullptr); },
+                   [] { return static_cast<bool>(Current_Link().Script_Action_Slot(Action_Cells_From_Image)); });
 
     F.Timer_CFG_RPM_Tail->OnTimer = [this](TObject* Sender) { Timer_CFG_RPM_TailTimer(Sender); };
     Grid_RPM->OnDrawCell = [this](TObject* Sender, int Col, int Row, TRect Rect, TGrid_Draw_State State) {
@@ -183,11 +184,11 @@ void Main_Form_RPM_Tab::Bind_Part(TForm_KardunGAS& F)
         if (!RPM_Tab_Edit_Mode_Active() && Grid_RPM->CanFocus()) Grid_RPM->SetFocus();
     };
     UpDown_CFG_Grid_RPM_Cols->OnClick = [this](TObject*, TUD_Button) {
-        RPM_Tab_Cols = static_cast<uint8_t>(UpDown_CFG_Grid_RPM_Cols->Position());
+        Current_Link().RPM_Tab_Cols = static_cast<uint8_t>(UpDown_CFG_Grid_RPM_Cols->Position());
         RPM_Tab_Default_Axes();
     };
     UpDown_CFG_Grid_RPM_Rows->OnClick = [this](TObject*, TUD_Button) {
-        RPM_Tab_Rows = static_cast<uint8_t>(UpDown_CFG_Grid_RPM_Rows->Position());
+        Current_Link().RPM_Tab_Rows = static_cast<uint8_t>(UpDown_CFG_Grid_RPM_Rows->Position());
         RPM_Tab_Default_Axes();
     };
 }
@@ -200,8 +201,8 @@ void Main_Form_RPM_Tab::RPM_Tab_Setup()
     RPM_Trail.fill({0, 0});
     RPM_Trail_Count = 1;
     RPM_Live_Col = RPM_Live_Row = 0;
-    RPM_Tab_Cols = rpm_tab::Max_Cols;
-    RPM_Tab_Rows = rpm_tab::Max_Rows;
+    Current_Link().RPM_Tab_Cols = rpm_tab::Max_Cols;
+    Current_Link().RPM_Tab_Rows = rpm_tab::Max_Rows;
     Grid_RPM->Font().Size(Header_Font_Points);
     Grid_RPM->DefaultDrawing(true);
     Grid_RPM->DoubleBuffered(true);
@@ -217,13 +218,13 @@ void Main_Form_RPM_Tab::RPM_Tab_Setup()
     UpDown_CFG_Grid_RPM_Rows->Max(rpm_tab::Max_Rows);
     UpDown_CFG_Grid_RPM_Rows->Position(rpm_tab::Max_Rows);
     UpDown_CFG_Grid_RPM_Rows->Increment(2);
-    RPM_Tab_Transfer_Start();
+    Current_Link().RPM_Tab_Transfer_Start();
 }
 
 void Main_Form_RPM_Tab::RPM_Tab_Default()
 {
-    RPM_Tab_Cols = rpm_tab::Max_Cols;
-    RPM_Tab_Rows = rpm_tab::Max_Rows;
+    Current_Link().RPM_Tab_Cols = rpm_tab::Max_Cols;
+    Current_Link().RPM_Tab_Rows = rpm_tab::Max_Rows;
     RPM_Tab_Default_Axes();
 }
 
@@ -239,7 +240,7 @@ void Main_Form_RPM_Tab::RPM_Tab_Clear_All()
 void Main_Form_RPM_Tab::RPM_Tab_Default_Axes()
 {
     // A size the table cannot have (from a reply) is never built.
-    int Cols = RPM_Tab_Cols, Rows = RPM_Tab_Rows;
+    int Cols = Current_Link().RPM_Tab_Cols, Rows = Current_Link().RPM_Tab_Rows;
     if (!rpm_tab::Size_Valid(Cols, Rows)) {
         Cols = rpm_tab::Max_Cols;
         Rows = rpm_tab::Max_Rows;
@@ -260,8 +261,8 @@ void Main_Form_RPM_Tab::RPM_Tab_Build(int Cols, int Rows)
     for (TButton* B : RPM_Row_Buttons) B->Free();
     RPM_Col_Buttons.clear();
     RPM_Row_Buttons.clear();
-    RPM_Tab_Cols = static_cast<uint8_t>(Cols);
-    RPM_Tab_Rows = static_cast<uint8_t>(Rows);
+    Current_Link().RPM_Tab_Cols = static_cast<uint8_t>(Cols);
+    Current_Link().RPM_Tab_Rows = static_cast<uint8_t>(Rows);
     RPM_Grid_Cols = Cols;
     RPM_Grid_Rows = Rows;
     UpDown_CFG_Grid_RPM_Cols->Position(Cols);
@@ -757,29 +758,31 @@ void Main_Form_RPM_Tab::Timer_CFG_RPM_TailTimer(TObject*)
 
 bool Main_Form_RPM_Tab::RPM_Tab_Encode()
 {
+    Controller_Link& link = Current_Link();
     const rpm_tab::Texts T = RPM_Tab_Texts();
     const std::vector<uint8_t> Image = rpm_tab::Encode(T, Configuration.RPM_Source, RPM_Tab_Held);
     const size_t Length = std::min(Image.size(), RPM_Tab_Image_Size);
     // The size frame sends the size of the image that follows it.
-    RPM_Tab_Cols = static_cast<uint8_t>(T.Cols);
-    RPM_Tab_Rows = static_cast<uint8_t>(T.Rows);
-    const bool Changed = RPM_Tab_Image_Length != Length || std::memcmp(RPM_Tab_Image, Image.data(), Length) != 0;
-    std::memcpy(RPM_Tab_Image, Image.data(), Length);
-    RPM_Tab_Image_Length = static_cast<uint16_t>(Length);
-    RPM_Tab_Position = 0;
+    link.RPM_Tab_Cols = static_cast<uint8_t>(T.Cols);
+    link.RPM_Tab_Rows = static_cast<uint8_t>(T.Rows);
+    const bool Changed = link.RPM_Tab_Image_Length != Length || std::memcmp(link.RPM_Tab_Image, Image.data(), Length) != 0;
+    std::memcpy(link.RPM_Tab_Image, Image.data(), Length);
+    link.RPM_Tab_Image_Length = static_cast<uint16_t>(Length);
+    link.RPM_Tab_Position = 0;
     return Changed;
 }
 
 void Main_Form_RPM_Tab::RPM_Tab_Hold_Image()
 {
-    const size_t Length = static_cast<size_t>(rpm_tab::Image_Length(RPM_Tab_Cols, RPM_Tab_Rows));
-    RPM_Tab_Held.assign(RPM_Tab_Image, RPM_Tab_Image + std::min(Length, RPM_Tab_Image_Size));
+    Controller_Link& link = Current_Link();
+    const size_t Length = static_cast<size_t>(rpm_tab::Image_Length(link.RPM_Tab_Cols, link.RPM_Tab_Rows));
+    RPM_Tab_Held.assign(link.RPM_Tab_Image, link.RPM_Tab_Image + std::min(Length, RPM_Tab_Image_Size));
 }
 
 void Main_Form_RPM_Tab::RPM_Tab_From_Image()
 {
     rpm_tab::Texts T;
-    if (!rpm_tab::Decode(RPM_Tab_Image, RPM_Tab_Image_Size, RPM_Tab_Cols, RPM_Tab_Rows, Configuration.RPM_Source, T))
+    if (!rpm_tab::Decode(Current_Link().RPM_Tab_Image, RPM_Tab_Image_Size, Current_Link().RPM_Tab_Cols, Current_Link().RPM_Tab_Rows, Configuration.RPM_Source, T))
         return;
     RPM_Tab_Hold_Image();
     RPM_Tab_Put_Texts(T);
@@ -789,20 +792,21 @@ void Main_Form_RPM_Tab::RPM_Tab_From_Image()
 
 void Main_Form_RPM_Tab::RPM_Tab_Cells_From_Image()
 {
+    Controller_Link& link = Current_Link();
     // The controller adapts its table under detonation correction: a table that came back
     // changed is for the car file (saved at the next live read), one without news is not.
-    if (RPM_Tab_Cols != RPM_Grid_Cols || RPM_Tab_Rows != RPM_Grid_Rows) {
+    if (link.RPM_Tab_Cols != RPM_Grid_Cols || link.RPM_Tab_Rows != RPM_Grid_Rows) {
         RPM_Tab_From_Image();
-        New_Frame = true;
+        link.Request_State.Set_New_Frame(true);
     } else {
         rpm_tab::Texts T = RPM_Tab_Texts();
         RPM_Tab_Hold_Image();
-        if (rpm_tab::Decode_Cells(RPM_Tab_Image, RPM_Tab_Image_Size, T))
+        if (rpm_tab::Decode_Cells(link.RPM_Tab_Image, RPM_Tab_Image_Size, T))
             for (int C = 0; C < T.Cols; ++C)
                 for (int R = 0; R < T.Rows; ++R)
                     if (Grid_RPM->Cells(C, R) != T.At(C, R)) {
                         Grid_RPM->Cells(C, R, T.At(C, R));
-                        New_Frame = true;
+                        link.Request_State.Set_New_Frame(true);
                     }
         // The image stays as read: an edit of the page made meanwhile is not taken for
         // the controller's, so the next table write sends it.
@@ -813,15 +817,16 @@ void Main_Form_RPM_Tab::RPM_Tab_Cells_From_Image()
 
 bool RPM_Tab_Check_Size()
 {
-    RPM_Tab_Cols = RX_Frame[2];
-    RPM_Tab_Rows = RX_Frame[3];
-    if (rpm_tab::Size_Valid(RPM_Tab_Cols, RPM_Tab_Rows)) return true;
+    Controller_Link& link = Current_Link();
+    link.RPM_Tab_Cols = link.RX_Frame[2];
+    link.RPM_Tab_Rows = link.RX_Frame[3];
+    if (rpm_tab::Size_Valid(link.RPM_Tab_Cols, link.RPM_Tab_Rows)) return true;
     // A table the program cannot hold: the default one takes its place and is written
     // (what was held before no longer stands for the controller's table).
-    RPM_Tab_Cols = rpm_tab::Max_Cols;
-    RPM_Tab_Rows = rpm_tab::Max_Rows;
-    std::memset(RPM_Tab_Image, 0, RPM_Tab_Image_Size);
-    RPM_Tab_Image_Length = 0;
+    link.RPM_Tab_Cols = rpm_tab::Max_Cols;
+    link.RPM_Tab_Rows = rpm_tab::Max_Rows;
+    std::memset(link.RPM_Tab_Image, 0, RPM_Tab_Image_Size);
+    link.RPM_Tab_Image_Length = 0;
     if (Form_KardunGAS) Form_KardunGAS->RPM_Tab_Default();
     Show_Message(Message_Type::Language_Key_Countdown, "Error_RPM_Tab_Cells", clRed);
     return false;
@@ -866,7 +871,7 @@ void Main_Form_RPM_Tab::RPM_Tab_Read_CFG(Key_File_Class& File)
         T = rpm_tab::Default_Texts(Cols, Rows);
         Show_Message(Message_Type::Language_Key_Countdown, "Error_RPM_Tab_Cells", clRed);
     }
-    RPM_Tab_Cols = static_cast<uint8_t>(Cols);
-    RPM_Tab_Rows = static_cast<uint8_t>(Rows);
+    Current_Link().RPM_Tab_Cols = static_cast<uint8_t>(Cols);
+    Current_Link().RPM_Tab_Rows = static_cast<uint8_t>(Rows);
     RPM_Tab_Put_Texts(T);
 }

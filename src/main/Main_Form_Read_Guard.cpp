@@ -9,6 +9,7 @@
 #include "main/Main_Form.h"
 #include "main/Read_Guard.h"
 #include "protocol/Script.h"
+#include "protocol/Controller_Link.h"
 
 bool Read_In_Progress()
 {
@@ -16,7 +17,7 @@ bool Read_In_Progress()
     // a Load waiting for the poll fills the page from its file. A write of the whole page
     // carries what the page showed when it was built: a step made meanwhile would reach
     // the car file saved after it, and not the controller.
-    return Connected && (Request_State.Page_Fill_Ahead() || Request_State.Page_Going);
+    return Connected && (Current_Link().Request_State.Page_Fill_Ahead() || Current_Link().Request_State.Page_Going());
 }
 
 std::vector<TControl*> TForm_KardunGAS::Read_Locked_Controls() const

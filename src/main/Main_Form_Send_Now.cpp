@@ -6,6 +6,7 @@
 #include "protocol/Request_State.h"
 #include "protocol/Script.h"
 #include "protocol/Write_Lists.h"
+#include "protocol/Controller_Link.h"
 #include "windows/RPM_Window.h"
 
 namespace {
@@ -15,19 +16,20 @@ constexpr uint8_t RPM_Tab_Code = 25;
 
 void TForm_KardunGAS::Timer_Transmit_NowTimer(TObject* Sender)
 {
+    Controller_Link& link = Current_Link();
     Timer_Transmit_Now->Enabled(false);
     Timer_Transmit_Save->Enabled(true);
     // Without a changed letter there is nothing to send, and a request already waiting
     // must not be cancelled.
-    if (Transmit_Now_Code == 0)
+    if (link.Transmit_Now_Code == 0)
         return;
     // The sequencer serves the letter's code with the changed list, which takes every
     // marked letter; all of them stay disabled while they are on their way.
-    Ask_Request(Transmit_Now_Code);
-    Enable_CFG_Param_Control(Transmit_Now_Code, false);
-    Enable_CFG_Param_Marked(false);
+    link.Ask_Request(link.Transmit_Now_Code);
+    link.Enable_CFG_Param_Control(link.Transmit_Now_Code, false);
+    link.Enable_CFG_Param_Marked(false);
     // Handed on: the next change starts a new burst.
-    Transmit_Now_Code = 0;
+    link.Transmit_Now_Code = 0;
 }
 
 void TForm_KardunGAS::Send_Now_Ahead()
@@ -39,20 +41,20 @@ void TForm_KardunGAS::Send_Now_Ahead()
     // Asked now, the table is served right behind its letters.
     if (RPM_Tab_Send_Pending) {
         RPM_Tab_Send_Pending = false;
-        Ask_Request(RPM_Tab_Code);
+        Current_Link().Ask_Request(RPM_Tab_Code);
     }
 }
 
 bool TForm_KardunGAS::Send_Now_Pending() const
 {
-    return (Timer_Transmit_Now->Enabled() && Transmit_Now_Code != 0) || RPM_Tab_Send_Pending;
+    return (Timer_Transmit_Now->Enabled() && Current_Link().Transmit_Now_Code != 0) || RPM_Tab_Send_Pending;
 }
 
 bool TForm_KardunGAS::Car_File_Save_Held() const
 {
     // Saved now, the file would hold a value the controller may never get: a lost link
     // drops the change, and the next connection reads the controller's own over the page.
-    return RPM_Sweep_On || Send_Now_Pending() || Request_State.Write_In_Progress();
+    return RPM_Sweep_On || Send_Now_Pending() || Current_Link().Request_State.Write_In_Progress();
 }
 
 void TForm_KardunGAS::Timer_Transmit_SaveTimer(TObject* Sender)
@@ -62,11 +64,11 @@ void TForm_KardunGAS::Timer_Transmit_SaveTimer(TObject* Sender)
     if (RPM_Tab_Send_Pending && !Connected)
         RPM_Tab_Send_Pending = false;   // the link went: nothing more of this burst goes
     if (RPM_Tab_Send_Pending) {
-        if (Request_Code != 0)
+        if (Current_Link().Request_State.Request_Code() != 0)
             return;   // the letters are not on their way yet: the timer comes again
         RPM_Tab_Send_Pending = false;
-        Ask_Request(RPM_Tab_Code);
+        Current_Link().Ask_Request(RPM_Tab_Code);
     }
     Timer_Transmit_Save->Enabled(false);
-    Enable_CFG_Param_All(true);
+    Current_Link().Enable_CFG_Param_All(true);
 }

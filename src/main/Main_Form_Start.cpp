@@ -19,6 +19,7 @@
 #include "main/Program.h"
 #include "protocol/Live_Data.h"
 #include "protocol/Script.h"
+#include "protocol/Controller_Link.h"
 #include "serial/CPort.h"
 #include "windows/MSG.h"
 
@@ -55,7 +56,7 @@ void TForm_KardunGAS::FormCreate(TObject* Sender)
     Current_Link().Port_Open = false;
     Connected = false;
     UI_Ready = false;
-    Script_Flag_27 = 0;
+    Current_Link().Script_Flag_27 = 0;
     Error_Memo_Shown = false;
     Current_Link().Error_Control_Word = 0;
     Temperature_File_Found = true;

@@ -8,6 +8,7 @@
 #include "protocol/Live_Data.h"
 #include "protocol/Protocol_Hooks.h"
 #include "protocol/Status_Queue.h"
+#include "protocol/Controller_Link.h"
 
 TButton* Main_Form_Status::Gas_Fors_Button(int k) const
 {
@@ -66,7 +67,7 @@ void Main_Form_Status::Create_Part(TComponent* Owner, TControl* Content)
 
 void Main_Form_Status::Bind_Part(TForm_KardunGAS& Form)
 {
-    Part_Hooks.Bind("Protocol_Hooks.Gas_Fors_Down", Protocol_Hooks.Gas_Fors_Down, [this](int k) {
+    Part_Hooks.Bind("Protocol_Hooks.Gas_Fors_Down", Current_Link().Protocol_Hooks.Gas_Fors_Down, [this](int k) {
         TButton* B = Gas_Fors_Button(k);
         return B && B->Down();
     });

@@ -6,6 +6,7 @@
 #include "protocol/Controller_Link.h"
 #include "protocol/Script.h"
 #include "protocol/Request_Codes.h"
+#include "protocol/Controller_Link.h"
 
 namespace {
 
@@ -47,7 +48,7 @@ void TForm_KardunGAS::Bind_Work_Mode()
 void TForm_KardunGAS::Button_WorkModeClick(TObject* Sender)
 {
     if (Connected)
-        Ask_Request(Request_Next_Work_Mode);
+        Current_Link().Ask_Request(Request_Next_Work_Mode);
 }
 
 void TForm_KardunGAS::Panel_WorkModeMouseDown(TObject* Sender, TMouseButton Button, TShiftState Shift,
@@ -84,7 +85,7 @@ void TForm_KardunGAS::Button_Gas_Fors1Click(TObject* Sender)
     // a release frame would replace before the controller is identified.
     if (!Connected)
         return;
-    Ask_Request(Any ? Request_Gas_Fors : Request_Control_0_1);
+    Current_Link().Ask_Request(Any ? Request_Gas_Fors : Request_Control_0_1);
 }
 
 void TForm_KardunGAS::Button_Gas_Fors_AllClick(TObject* Sender)
@@ -92,7 +93,7 @@ void TForm_KardunGAS::Button_Gas_Fors_AllClick(TObject* Sender)
     if (!Connected)
         return;
     Gas_Fors_All_Set(Button_Gas_Fors_All->Down());
-    Ask_Request(Button_Gas_Fors_All->Down() ? Request_Gas_Fors : Request_Control_0_1);
+    Current_Link().Ask_Request(Button_Gas_Fors_All->Down() ? Request_Gas_Fors : Request_Control_0_1);
 }
 
 void TForm_KardunGAS::Button_Gas_Fors_AllMouseDown(TObject* Sender, TMouseButton Button,

@@ -65,13 +65,7 @@ void Reset_All_State()
     // Serial port.
     Reset_ComPort_State();
     // Protocol.
-    Frames_Reset();
-    Script_Reset();
-    Protocol_Hooks_Reset();
     Current_Link().Reset();
-    Param_Codecs_Reset();
-    CLB_Codec_Reset();
-    CFG_File_Reset();
     // Windows and the program.
     MSG_Reset();
     MiniCFG_Reset();

@@ -9,6 +9,7 @@
 #include "platform/system/Single_Instance.h"
 #include "platform/system/Stop_Signals.h"
 #include "protocol/Script.h"
+#include "protocol/Controller_Link.h"
 #include "windows/DTB_Window.h"
 #include "windows/Drive_Window.h"
 #include "windows/ICO_Window.h"
@@ -85,7 +86,7 @@ void Start_Up()
             Form_KardunGAS->Set_Port_Closed();
         }
     } else {
-        Script_Connect();
+        Current_Link().Script_Connect();
     }
 }
 

@@ -28,11 +28,8 @@
 #include "protocol/Live_Data.h"
 #include "protocol/Protocol_Hooks.h"
 #include "protocol/Request_Codes.h"
+#include "protocol/Controller_Link.h"
 
-bool CFG_File_Named = false;
-uint8_t Car_File_State = 0;
-std::string Load_Path;
-CFG_File_Hooks_Class CFG_File_Hooks;
 
 namespace {
 
@@ -46,9 +43,6 @@ constexpr char Comment_LF = 26;
 
 const CFG_Comment L = CFG_Comment::Language;
 
-void Show_Text(uint8_t type, const std::string& text) {
-  Call_Hook(Protocol_Hooks.Show_Message, type, text, clRed);
-}
 
 // ---- the configuration keys ----
 
@@ -217,11 +211,17 @@ struct Groups {
   bool Calibration = false;
 };
 
-CFG_Page Page() { return Ask_Hook(CFG_File_Hooks.Page_Shown, CFG_Page::Other); }
+}  // namespace
+
+void Controller_Link::Show_Text(uint8_t type, const std::string& text) {
+  Call_Hook(Protocol_Hooks.Show_Message, type, text, clRed);
+}
+
+CFG_Page Controller_Link::Page() const { return Ask_Hook(CFG_File_Hooks.Page_Shown, CFG_Page::Other); }
 
 // Opens the configuration folder, making it when it is missing. False (reported) when it
 // cannot be made.
-bool Folder_Ready() {
+bool Controller_Link::Folder_Ready() {
   Settings_Class& s = Settings;
   if (s.CFG_File_Path.empty() || !sys::Folder_Exists(s.CFG_File_Path)) {
     s.CFG_File_Path = Program_Paths().Program_Dir + Config_Folder;
@@ -233,9 +233,7 @@ bool Folder_Ready() {
   return true;
 }
 
-std::time_t Now() { return CFG_File_Hooks.Clock ? CFG_File_Hooks.Clock() : sys::Now(); }
-
-}  // namespace
+std::time_t Controller_Link::Now() const { return CFG_File_Hooks.Clock ? CFG_File_Hooks.Clock() : sys::Now(); }
 
 bool CFG_File_Name_Valid(const std::string& name) {
   if (name == CFG_No_File) return false;
@@ -268,14 +266,14 @@ std::string Car_File_Name() {
 
 }  // namespace
 
-bool CFG_Auto_Save_Due() {
-  return Request_State.Car_Number_Read && !Request_State.Page_Unsent && CLB_Page_Held() && CFG_File_Named &&
+bool Controller_Link::CFG_Auto_Save_Due() const {
+  return Request_State.Car_Number_Read() && !Request_State.Page_Unsent() && CLB_Page_Held() && CFG_File_Named &&
          !Car_File_Name().empty();
 }
 
 // ---- configuration keys ----
 
-void Write_CFG_Configuration(Key_File_Class& file) {
+void Controller_Link::Write_CFG_Configuration(Key_File_Class& file) {
   Configuration_Class& c = Configuration;
   CFG_Key_Write_Text(file, "Program_Name", c.Program_Name, L);
   CFG_Key_Write_Text(file, "Program_Version", c.Program_Version, L);
@@ -298,7 +296,7 @@ void Write_CFG_Configuration(Key_File_Class& file) {
   // The error keys stand for the errors the controller holds now: an error that has gone
   // leaves no key behind.
   for (const Error_Key& k : Error_Keys) {
-    if (Current_Link().Error_Word & k.Bit)
+    if (Error_Word & k.Bit)
       file.Set(k.Key, CFG_Free_Text(Language_Find_Text(k.Text_Key)), k.Comment);
     else
       file.Delete(k.Key);
@@ -308,16 +306,16 @@ void Write_CFG_Configuration(Key_File_Class& file) {
   GD_Options_Save_Keys(file);
 }
 
-void Read_CFG_Program(Key_File_Class& file) {
+void Controller_Link::Read_CFG_Program(Key_File_Class& file) {
   if (Connected) return;
   Configuration_Class& c = Configuration;
   if (!CFG_Key_Read(file, "Program_Name", c.Program_Name)) c.Program_Name.clear();
   if (!CFG_Key_Read(file, "Program_Version", c.Program_Version)) c.Program_Version.clear();
   if (!CFG_Key_Read(file, "Program_Date", c.Program_Date)) c.Program_Date.clear();
-  Current_Link().Decode_Program_Version();
+  Decode_Program_Version();
   if (!CFG_Key_Read(file, "Work_Gas", c.Work_Gas)) c.Work_Gas = 0;
   if (!CFG_Key_Read(file, "Work_Petrol", c.Work_Petrol)) c.Work_Petrol = 0;
-  Current_Link().Show_Work_Hours();
+  Show_Work_Hours();
 }
 
 void Clear_Car_Data() {
@@ -330,7 +328,7 @@ void Read_CFG_Car(Key_File_Class& file) {
   for (const Text_Key& k : Car_Keys) CFG_Key_Read(file, k.Key, c.*k.Field);
 }
 
-void Read_CFG_Configuration(Key_File_Class& file) {
+void Controller_Link::Read_CFG_Configuration(Key_File_Class& file) {
   Configuration_Class& c = Configuration;
   Read_CFG_Program(file);
   Read_Numbers(file, Sensor_Keys_Before_Source());
@@ -363,9 +361,9 @@ bool Load_CFG_Car_Data(const std::string& file_name) {
 
 // ---- curve keys ----
 
-void Write_CFG_Calibration(Key_File_Class& file) {
+void Controller_Link::Write_CFG_Calibration(Key_File_Class& file) {
   Calc_CLB_K_Gas_RPM();
-  Calc_CLB_K_TPS_VAC();
+  Calc_CLB_K_TPS_VAC(Has_VAC());
   const std::string gas_rem = Language_Find_Text("Gas_Point_Rem");
   const std::string petrol_rem = Language_Find_Text("Petrol_Point_Rem");
   for (int n = 0; n < CLB_Points; ++n) {
@@ -418,12 +416,10 @@ void Read_CFG_Calibration(Key_File_Class& file) {
 
 // ---- save and load ----
 
-namespace {
-
 // Saves the configuration into the file `name` of the configuration folder. With
 // `car_keys_from_page` false the car and client texts stay as the file holds them: the
 // page shows another file's (the controller's values go into its own car's file).
-bool Save_File(const std::string& name, bool car_keys_from_page) {
+bool Controller_Link::Save_File(const std::string& name, bool car_keys_from_page) {
   Settings_Class& s = Settings;
   if (!CFG_File_Name_Valid(name)) {
     Show_Text(Message_Type::Language_Key, "Error_CFG_file_not_select");
@@ -464,7 +460,7 @@ bool Save_File(const std::string& name, bool car_keys_from_page) {
     else
       file.Delete(Car_Keys[i].Key);
   }
-  if (CFG_File_Named) New_Frame = false;
+  if (CFG_File_Named) Request_State.Set_New_Frame(false);
 
   const bool written = file.Save(path);   // a failed write is reported by the key file
   Language_Release();
@@ -474,21 +470,17 @@ bool Save_File(const std::string& name, bool car_keys_from_page) {
   return true;
 }
 
-}  // namespace
+bool Controller_Link::Save_CFG_File() { return Save_File(Settings.CFG_File_Name, true); }
 
-bool Save_CFG_File() { return Save_File(Settings.CFG_File_Name, true); }
-
-bool Save_Car_File() {
+bool Controller_Link::Save_Car_File() {
   const std::string name = Car_File_Name();
   if (name.empty()) return false;
   return Save_File(name, name == Settings.CFG_File_Name);
 }
 
-namespace {
-
 // What the page holds that a controller holds too, as the car file keeps it: every key of
 // the configuration but the car and client ones, which are filed only.
-std::vector<std::pair<std::string, std::string>> Page_Controller_Values() {
+std::vector<std::pair<std::string, std::string>> Controller_Link::Page_Controller_Values() {
   Key_File_Class file;
   file.New();
   Write_CFG_Configuration(file);
@@ -503,12 +495,10 @@ std::vector<std::pair<std::string, std::string>> Page_Controller_Values() {
   return values;
 }
 
-}  // namespace
-
-bool Load_CFG_File() {
+bool Controller_Link::Load_CFG_File() {
   // A page that was the controller's stays so when the file brings nothing else (the car's
   // own file, saved from it): the car file then goes on taking the changes sent at once.
-  const bool page_was_controllers = !Request_State.Page_Unsent;
+  const bool page_was_controllers = !Request_State.Page_Unsent();
   const auto controller_values = page_was_controllers ? Page_Controller_Values() : decltype(Page_Controller_Values()){};
   Key_File_Class file;
   if (!file.Load(Load_Path)) return false;
@@ -550,7 +540,7 @@ std::string History_Copy_Path(const std::string& folder, const std::string& name
          "/" + sys::Format_Date_Time("dd", when) + "_" + sys::Format_Date_Time("hh.mm", when) + CFG_Extension;
 }
 
-bool Copy_CFG_To_History(const std::string& folder, const std::string& name) {
+bool Controller_Link::Copy_CFG_To_History(const std::string& folder, const std::string& name) {
   const std::string copy = History_Copy_Path(folder, name, Now());
   std::string month_folder = copy.substr(0, copy.rfind('/'));
   if (!sys::Create_Folders(month_folder)) return false;
@@ -566,7 +556,7 @@ static void Injector_Limits_Follow_Type() {
   TPS_Full_Scale_Set(type);
 }
 
-void CFG_Startup_Load() {
+void Controller_Link::CFG_Startup_Load() {
   Injector_Limits_Follow_Type();
   Set_Default_Calibration_All();
   const std::string& name = Settings.CFG_File_Name;
@@ -583,28 +573,21 @@ void CFG_Startup_Load() {
   file.Discard();
 }
 
-void CFG_Data_Init() {
+void Controller_Link::CFG_Data_Init() {
   Injector_List_Init();
   English_Text_GD_Register();
   CLB_Codec_Init();
-  Protocol_Hooks.Save_CFG_File = [] { Save_CFG_File(); };
-  Protocol_Hooks.Save_Car_File = [] { Save_Car_File(); };
-  Protocol_Hooks.Load_CFG_File = [] { Load_CFG_File(); };
-  Protocol_Hooks.Car_File_Auto_Save_Due = CFG_Auto_Save_Due;
+  Protocol_Hooks.Save_CFG_File = [this] { Save_CFG_File(); };
+  Protocol_Hooks.Save_Car_File = [this] { Save_Car_File(); };
+  Protocol_Hooks.Load_CFG_File = [this] { Load_CFG_File(); };
+  Protocol_Hooks.Car_File_Auto_Save_Due = [this] { return CFG_Auto_Save_Due(); };
 }
 
-void CFG_File_Commit(uint8_t request, const CFG_File_Choice& file) {
+void Controller_Link::CFG_File_Commit(uint8_t request, const CFG_File_Choice& file) {
   if ((request != Request_Save && request != Request_Load) || file.Name.empty()) return;
   Settings.CFG_File_Path = file.Path;
   Settings.CFG_File_Name = file.Name;
   if (request == Request_Load) Load_Path = file.Load_Path;
   Car_File_State = 0;
   Call_Hook(CFG_File_Hooks.File_Chosen);
-}
-
-void CFG_File_Reset() {
-  CFG_File_Named = false;
-  Car_File_State = 0;
-  Load_Path.clear();
-  CFG_File_Hooks = CFG_File_Hooks_Class{};
 }

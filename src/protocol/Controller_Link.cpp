@@ -2,6 +2,8 @@
 
 #include "data/Globals.h"
 
+#include <cstring>
+
 namespace {
 
 // What a link reports while no window observes it goes nowhere.
@@ -10,7 +12,11 @@ Quiet_Observer Quiet;
 
 }  // namespace
 
-Controller_Link::Controller_Link() : Current_Observer(&Quiet) {}
+// A link just made is a link after Reset(): one place says what the start values are.
+Controller_Link::Controller_Link() : Current_Observer(&Quiet)
+{
+    Reset();
+}
 Controller_Link::~Controller_Link() = default;
 
 void Controller_Link::Observe(Controller_Link_Observer* observer)
@@ -60,6 +66,59 @@ void Controller_Link::Reset()
     Link_Step = 1;
     // ==== end ====
     // ==== the frames', script's, requests' and car file's resets ====
+    // Frames: buffers zeroed, lengths and flags to their start values.
+    std::memset(TX_Frame, 0, sizeof TX_Frame);
+    std::memset(Sent_Frame, 0, sizeof Sent_Frame);
+    std::memset(RX_Frame, 0, sizeof RX_Frame);
+    std::memset(RPM_Tab_Image, 0, sizeof RPM_Tab_Image);
+    Frame_Length = 5;
+    Reply_Length = 3;
+    Write_Frame_Length = 0;
+    Frame_Pending = false;
+    Len_Current_Data = Len_Configuration = Len_Calibration_1 = Len_Calibration_2 = 0;
+    RPM_Tab_Position = 0;
+    RPM_Tab_Image_Length = 0;
+    RPM_Tab_Cols = 13;
+    RPM_Tab_Rows = 24;
+    Probe_Count = 0;
+    Password_Write_Block.fill(Password_Pad);
+    // Script: empty cells and state, the requests forgotten, plugged handlers removed and
+    // the built-in ones restored. Script_Connect_Count goes on counting: what was reported
+    // once per connection stays reported for the connection it was.
+    for (auto& c : Script)
+        c = 0;
+    Script_PC = 0;
+    Script_Pause = false;
+    Script_Error_Shown = false;
+    Script_Flag_27 = 0;
+    Sweep_Flag = 0;
+    Request_State.Reset();
+    Running = false;
+    Set_Up_Tables();
+    // Link timers unbound (their state cleared), every hook cleared.
+    Link_Timer_Sending.Unbind();
+    Link_Timer_Connect.Unbind();
+    Link_Timer_Wait.Unbind();
+    Protocol_Hooks = Protocol_Hooks_Class{};
+    // Car file: no file named by a car number, no load path, hooks cleared.
+    CFG_File_Named = false;
+    Car_File_State = 0;
+    Load_Path.clear();
+    CFG_File_Hooks = CFG_File_Hooks_Class{};
+    // Codecs: hooks unbound, identity and cursor cleared, nothing reported yet.
+    CFG_Codec_Hooks = CFG_Codec_Hooks_Class{};
+    CFG_ID_Received = 0;
+    CFG_Reply_Cursor = 1;
+    Short_Block_Reported = false;
+    Short_Block_Reported_In = 0;
+    CLB_Codec_Hooks = CLB_Codec_Hooks_Class{};
+    Error_Shown = false;
+    Error_Shown_In = 0;
+    // Write lists: empty list, no marks, codes cleared.
+    Block_List = Block_List_Class{};
+    Marked.clear();
+    Transmit_Now_Code = 0;
+    Work_Script_Select = 0;
     // ==== end ====
 }
 

@@ -11,6 +11,7 @@
 #include "language/Language.h"
 #include "protocol/Controller_Link.h"
 #include "protocol/Frames.h"
+#include "protocol/Controller_Link.h"
 
 namespace {
 

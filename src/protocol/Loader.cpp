@@ -11,6 +11,7 @@
 #include "protocol/Frames.h"
 #include "protocol/Protocol_Hooks.h"
 #include "protocol/Script.h"
+#include "protocol/Controller_Link.h"
 
 namespace {
 

@@ -23,10 +23,8 @@
 #include "protocol/Script.h"
 #include "protocol/Status_Queue.h"
 #include "protocol/Write_Lists.h"
+#include "protocol/Controller_Link.h"
 
-CFG_Codec_Hooks_Class CFG_Codec_Hooks;
-int32_t CFG_ID_Received = 0;
-int32_t CFG_Reply_Cursor = 1;
 
 namespace {
 
@@ -48,10 +46,6 @@ constexpr const char* Short_Block_Key = "Error_CFG_Receiv";
 constexpr const char* Identity_Key = "Error_ID";
 // The file saved before a firmware load: it belongs to no car, so no identity is checked.
 constexpr const char* Firmware_Save_File = "Temp.cfg";
-
-// A short block was reported, in the connection (Script_Connect_Count) of that report.
-bool Short_Block_Reported = false;
-uint32_t Short_Block_Reported_In = 0;
 
 // ---- small helpers ----
 
@@ -140,36 +134,6 @@ const Limit_Rule& Limit_Of(Infl_Factor which)
     return Rules[static_cast<size_t>(which)];
 }
 
-void Run_Limit(Infl_Factor which)
-{
-    const Limit_Rule& rule = Limit_Of(which);
-    int32_t& factor = Configuration.*rule.Factor;
-    const int64_t raw = rule.Raw();
-    const double per_unit = std::ldexp(1.0, rule.Shift) / (static_cast<double>(raw) * 100.0);
-    if (Configuration.*rule.Support == 0 || raw <= 0) {
-        // The page's range is 0..0: record, page and controller agree on no influence.
-        factor = 0;
-    } else {
-        int steps = 0;
-        while (std::abs(static_cast<double>(factor)) * per_unit > Coefficient_Max) {
-            if (steps++ == Max_Limit_Steps) {
-                factor = 0;
-                break;
-            }
-            factor += factor < 0 ? Limit_Step : -Limit_Step;
-        }
-        // A step of 5 may pass zero (4 becomes -1): the supply factor has no sign, its
-        // range starts at 0, and so does the factor.
-        if (!rule.Signed && factor < 0)
-            factor = 0;
-    }
-    const int32_t maximum =
-        static_cast<int32_t>(std::min<int64_t>(std::max<int64_t>(raw, 0) * Range_Scale >> rule.Shift,
-                                               Max_Factor));
-    const int32_t minimum = rule.Signed ? -maximum : 0;
-    Call_Hook(CFG_Codec_Hooks.Infl_Limits_Show, which, factor, minimum, maximum);
-}
-
 // A percent pair: sign and magnitude, then the coefficient for support s on the scale
 // `factor` (256 or 32 per raw unit), never above 255.
 Byte_Pair Percent_Pair(int32_t percent, int32_t support, int32_t factor)
@@ -181,19 +145,20 @@ Byte_Pair Percent_Pair(int32_t percent, int32_t support, int32_t factor)
 
 struct Letter_Codec {
     uint8_t Letter;
-    Byte_Pair (*Encode)();
-    void (*Decode)(uint8_t first, uint8_t second);
+    // The link is handed in for the letters that reach its state ('A', 'E', the limits).
+    Byte_Pair (*Encode)(Controller_Link& link);
+    void (*Decode)(Controller_Link& link, uint8_t first, uint8_t second);
 };
 
 Config& C() { return Configuration; }
 
 const std::array<Letter_Codec, 52> Letters{{
-    {'A', [] { return Split_Word(C().Car_ID & 0xFFFF); },
-     [](uint8_t f, uint8_t s) { CFG_ID_Received = Word_Of(f, s); }},
-    {'B', [] { return Split_Word(C().Pressure_1_Bar); },
-     [](uint8_t f, uint8_t s) { C().Pressure_1_Bar = Word_Of(f, s); }},
+    {'A', [](Controller_Link&) { return Split_Word(C().Car_ID & 0xFFFF); },
+     [](Controller_Link& link, uint8_t f, uint8_t s) { link.CFG_ID_Received = Word_Of(f, s); }},
+    {'B', [](Controller_Link&) { return Split_Word(C().Pressure_1_Bar); },
+     [](Controller_Link&, uint8_t f, uint8_t s) { C().Pressure_1_Bar = Word_Of(f, s); }},
     {'C',
-     [] {
+     [](Controller_Link&) {
          const Config& c = C();
          return Byte_Pair{Bits({c.PG_Preheating_ON, c.GP_Buzzer_ON, c.GI_AutoTempGas_ON, c.LPG_on,
                                 c.Check_Sensors_ON, c.Sensor_OFF}),
@@ -201,7 +166,7 @@ const std::array<Letter_Codec, 52> Letters{{
                                 c.Limit_Temperature_ON, c.Virtual_Injection_ON, c.Cut_Off_ON,
                                 c.Cut_Off_Edge})};
      },
-     [](uint8_t f, uint8_t s) {
+     [](Controller_Link&, uint8_t f, uint8_t s) {
          Config& c = C();
          c.PG_Preheating_ON = Bit(f, 0);
          c.GP_Buzzer_ON = Bit(f, 1);
@@ -217,189 +182,190 @@ const std::array<Letter_Codec, 52> Letters{{
          c.Cut_Off_ON = Bit(s, 5);
          c.Cut_Off_Edge = Bit(s, 6);
      }},
-    {'D', [] { return Byte_Pair{Bits({C().Filter_TPS_1_ON, C().Filter_TPS_2_ON, C().Filter_TPS_3_ON}), 0}; },
-     [](uint8_t f, uint8_t) {
+    {'D', [](Controller_Link&) { return Byte_Pair{Bits({C().Filter_TPS_1_ON, C().Filter_TPS_2_ON, C().Filter_TPS_3_ON}), 0}; },
+     [](Controller_Link&, uint8_t f, uint8_t) {
          C().Filter_TPS_1_ON = Bit(f, 0);
          C().Filter_TPS_2_ON = Bit(f, 1);
          C().Filter_TPS_3_ON = Bit(f, 2);
      }},
     {'E',
-     [] {
+     [](Controller_Link& link) {
          Byte_Pair b = RPM_Sensitiv_To_Bytes();
-         if (Call_Hook(CFG_Codec_Hooks.RPM_StartStop_Down))
+         if (Call_Hook(link.CFG_Codec_Hooks.RPM_StartStop_Down))
              b.High |= Sweep_Bit;
          return b;
      },
-     [](uint8_t f, uint8_t s) { C().RPM_Sensitiv = Bytes_To_Volt_2500(s, f); }},
-    {'F', [] { return Split_Word(static_cast<int32_t>(C().RPM_Source / 1000)); },
-     [](uint8_t f, uint8_t s) { C().RPM_Source = static_cast<uint32_t>(Word_Of(f, s)) * 1000; }},
+     [](Controller_Link&, uint8_t f, uint8_t s) { C().RPM_Sensitiv = Bytes_To_Volt_2500(s, f); }},
+    {'F', [](Controller_Link&) { return Split_Word(static_cast<int32_t>(C().RPM_Source / 1000)); },
+     [](Controller_Link&, uint8_t f, uint8_t s) { C().RPM_Source = static_cast<uint32_t>(Word_Of(f, s)) * 1000; }},
     // A fixed 1200 rpm as a period: the controller's reference of the RPM constant.
-    {'G', [] { return RPM_To_Period_Bytes(1200); }, [](uint8_t, uint8_t) {}},
-    {'H', [] { return Pair(C().RPM_Div, C().GI_Div); },
-     [](uint8_t f, uint8_t s) { C().RPM_Div = f, C().GI_Div = s; }},
-    {'I', [] { return Temperature_Pair(C().PG_TempVap); },
-     [](uint8_t f, uint8_t s) { Temperature_From(C().PG_TempVap, f, s); }},
-    {'J', [] { return Pressure_To_Bytes(10, C().PG_PressDiff); },
-     [](uint8_t f, uint8_t s) { C().PG_PressDiff = Bytes_To_Pressure(s, f) / 10; }},
-    {'K', [] { return RPM_To_Period_Bytes(C().PG_RPM); },
-     [](uint8_t f, uint8_t s) { C().PG_RPM = Period_Bytes_To_RPM(s, f); }},
-    {'L', [] { return Split_Word(C().PG_Preheating * 1000); },
-     [](uint8_t f, uint8_t s) { C().PG_Preheating = Word_Of(f, s) / 1000; }},
-    {'M', [] { return Pair(C().PG_Yellow_Wire, 0); },
-     [](uint8_t f, uint8_t) { C().PG_Yellow_Wire = f; }},
-    {'N', [] { return Pair(C().PG_YW_Delay, C().PG_YW_Impulse); },
-     [](uint8_t f, uint8_t s) { C().PG_YW_Delay = f, C().PG_YW_Impulse = s; }},
+    {'G', [](Controller_Link&) { return RPM_To_Period_Bytes(1200); }, [](Controller_Link&, uint8_t, uint8_t) {}},
+    {'H', [](Controller_Link&) { return Pair(C().RPM_Div, C().GI_Div); },
+     [](Controller_Link&, uint8_t f, uint8_t s) { C().RPM_Div = f, C().GI_Div = s; }},
+    {'I', [](Controller_Link&) { return Temperature_Pair(C().PG_TempVap); },
+     [](Controller_Link&, uint8_t f, uint8_t s) { Temperature_From(C().PG_TempVap, f, s); }},
+    {'J', [](Controller_Link&) { return Pressure_To_Bytes(10, C().PG_PressDiff); },
+     [](Controller_Link&, uint8_t f, uint8_t s) { C().PG_PressDiff = Bytes_To_Pressure(s, f) / 10; }},
+    {'K', [](Controller_Link&) { return RPM_To_Period_Bytes(C().PG_RPM); },
+     [](Controller_Link&, uint8_t f, uint8_t s) { C().PG_RPM = Period_Bytes_To_RPM(s, f); }},
+    {'L', [](Controller_Link&) { return Split_Word(C().PG_Preheating * 1000); },
+     [](Controller_Link&, uint8_t f, uint8_t s) { C().PG_Preheating = Word_Of(f, s) / 1000; }},
+    {'M', [](Controller_Link&) { return Pair(C().PG_Yellow_Wire, 0); },
+     [](Controller_Link&, uint8_t f, uint8_t) { C().PG_Yellow_Wire = f; }},
+    {'N', [](Controller_Link&) { return Pair(C().PG_YW_Delay, C().PG_YW_Impulse); },
+     [](Controller_Link&, uint8_t f, uint8_t s) { C().PG_YW_Delay = f, C().PG_YW_Impulse = s; }},
     // A byte of 128 is the controller's "not set" of these two times.
-    {'O', [] { return Pair(C().PG_Delay, C().GP_Time); },
-     [](uint8_t f, uint8_t s) {
+    {'O', [](Controller_Link&) { return Pair(C().PG_Delay, C().GP_Time); },
+     [](Controller_Link&, uint8_t f, uint8_t s) {
          C().PG_Delay = f == 128 ? 0 : f;
          C().GP_Time = s == 128 ? 0 : s;
      }},
-    {'P', [] { return Pressure_To_Bytes(10, C().GP_PressDiff_Low); },
-     [](uint8_t f, uint8_t s) { C().GP_PressDiff_Low = Bytes_To_Pressure(s, f) / 10; }},
-    {'Q', [] { return Pressure_To_Bytes(10, C().GP_PressDiff_High); },
-     [](uint8_t f, uint8_t s) { C().GP_PressDiff_High = Bytes_To_Pressure(s, f) / 10; }},
-    {'R', [] { return Temperature_Pair(C().GP_TempVap); },
-     [](uint8_t f, uint8_t s) { Temperature_From(C().GP_TempVap, f, s); }},
-    {'S', [] { return Pair(Injector_Type_Index(C().GI_Type), C().GI_Num); },
-     [](uint8_t f, uint8_t s) {
+    {'P', [](Controller_Link&) { return Pressure_To_Bytes(10, C().GP_PressDiff_Low); },
+     [](Controller_Link&, uint8_t f, uint8_t s) { C().GP_PressDiff_Low = Bytes_To_Pressure(s, f) / 10; }},
+    {'Q', [](Controller_Link&) { return Pressure_To_Bytes(10, C().GP_PressDiff_High); },
+     [](Controller_Link&, uint8_t f, uint8_t s) { C().GP_PressDiff_High = Bytes_To_Pressure(s, f) / 10; }},
+    {'R', [](Controller_Link&) { return Temperature_Pair(C().GP_TempVap); },
+     [](Controller_Link&, uint8_t f, uint8_t s) { Temperature_From(C().GP_TempVap, f, s); }},
+    {'S', [](Controller_Link&) { return Pair(Injector_Type_Index(C().GI_Type), C().GI_Num); },
+     [](Controller_Link&, uint8_t f, uint8_t s) {
          C().GI_Type = Injector_Type_Name(f);
          Inject_Num_Set(s);
      }},
-    {'T', [] { return Split_Word(C().GI_Range * 1000); },
-     [](uint8_t f, uint8_t s) { C().GI_Range = Word_Of(f, s) / 1000; }},
-    {'U', [] { return Split_Word(C().GI_Start_2); },
-     [](uint8_t f, uint8_t s) { C().GI_Start_2 = Word_Of(f, s); }},
-    {'V', [] { return Split_Word(C().GI_Start_S); },
-     [](uint8_t f, uint8_t s) { C().GI_Start_S = Word_Of(f, s); }},
-    {'W', [] { return Split_Word(C().GI_Duty); },
-     [](uint8_t f, uint8_t s) { C().GI_Duty = Word_Of(f, s); }},
-    {'X', [] { return Split_Word(C().GI_Period); },
-     [](uint8_t f, uint8_t s) { C().GI_Period = Word_Of(f, s); }},
-    {'Y', [] { return Temperature_Pair(C().GI_AutoTempGas); },
-     [](uint8_t f, uint8_t s) { Temperature_From(C().GI_AutoTempGas, f, s); }},
-    {'Z', [] { return Pair(C().GI_Pos_1, C().GI_Pos_2); },
-     [](uint8_t f, uint8_t s) { C().GI_Pos_1 = f, C().GI_Pos_2 = s; }},
-    {'[', [] { return Pair(C().GI_Pos_3, C().GI_Pos_4); },
-     [](uint8_t f, uint8_t s) { C().GI_Pos_3 = f, C().GI_Pos_4 = s; }},
-    {'\\', [] { return Pair(C().GI_Pos_5, C().GI_Pos_6); },
-     [](uint8_t f, uint8_t s) { C().GI_Pos_5 = f, C().GI_Pos_6 = s; }},
+    {'T', [](Controller_Link&) { return Split_Word(C().GI_Range * 1000); },
+     [](Controller_Link&, uint8_t f, uint8_t s) { C().GI_Range = Word_Of(f, s) / 1000; }},
+    {'U', [](Controller_Link&) { return Split_Word(C().GI_Start_2); },
+     [](Controller_Link&, uint8_t f, uint8_t s) { C().GI_Start_2 = Word_Of(f, s); }},
+    {'V', [](Controller_Link&) { return Split_Word(C().GI_Start_S); },
+     [](Controller_Link&, uint8_t f, uint8_t s) { C().GI_Start_S = Word_Of(f, s); }},
+    {'W', [](Controller_Link&) { return Split_Word(C().GI_Duty); },
+     [](Controller_Link&, uint8_t f, uint8_t s) { C().GI_Duty = Word_Of(f, s); }},
+    {'X', [](Controller_Link&) { return Split_Word(C().GI_Period); },
+     [](Controller_Link&, uint8_t f, uint8_t s) { C().GI_Period = Word_Of(f, s); }},
+    {'Y', [](Controller_Link&) { return Temperature_Pair(C().GI_AutoTempGas); },
+     [](Controller_Link&, uint8_t f, uint8_t s) { Temperature_From(C().GI_AutoTempGas, f, s); }},
+    {'Z', [](Controller_Link&) { return Pair(C().GI_Pos_1, C().GI_Pos_2); },
+     [](Controller_Link&, uint8_t f, uint8_t s) { C().GI_Pos_1 = f, C().GI_Pos_2 = s; }},
+    {'[', [](Controller_Link&) { return Pair(C().GI_Pos_3, C().GI_Pos_4); },
+     [](Controller_Link&, uint8_t f, uint8_t s) { C().GI_Pos_3 = f, C().GI_Pos_4 = s; }},
+    {'\\', [](Controller_Link&) { return Pair(C().GI_Pos_5, C().GI_Pos_6); },
+     [](Controller_Link&, uint8_t f, uint8_t s) { C().GI_Pos_5 = f, C().GI_Pos_6 = s; }},
     {']',
-     [] {
+     [](Controller_Link&) {
          return Byte_Pair{Level_Sensor_Box_Index(C().GL_Type),
                           Bits({C().GL_Invert_ON, C().GL_90_ON, C().GL_Buzzer_ON})};
      },
-     [](uint8_t f, uint8_t s) {
+     [](Controller_Link&, uint8_t f, uint8_t s) {
          C().GL_Type = Level_Sensor_Box_Name(f);
          C().GL_Invert_ON = Bit(s, 0);
          C().GL_90_ON = Bit(s, 1);
          C().GL_Buzzer_ON = Bit(s, 2);
      }},
-    {'^', [] { return Split_Word(C().GL_Etalon); },
-     [](uint8_t f, uint8_t s) { C().GL_Etalon = static_cast<uint16_t>(Word_Of(f, s)); }},
-    {'_', [] { return Split_Word(C().GL_Pos_1); },
-     [](uint8_t f, uint8_t s) { C().GL_Pos_1 = Word_Of(f, s); }},
-    {'`', [] { return Split_Word(C().GL_Pos_2); },
-     [](uint8_t f, uint8_t s) { C().GL_Pos_2 = Word_Of(f, s); }},
-    {'a', [] { return Split_Word(C().GL_Pos_3); },
-     [](uint8_t f, uint8_t s) { C().GL_Pos_3 = Word_Of(f, s); }},
-    {'b', [] { return Split_Word(C().GL_Pos_4); },
-     [](uint8_t f, uint8_t s) { C().GL_Pos_4 = Word_Of(f, s); }},
-    {'c', [] { return Split_Word(C().GL_Pos_5); },
-     [](uint8_t f, uint8_t s) { C().GL_Pos_5 = Word_Of(f, s); }},
-    {'d', [] { return Pressure_To_Bytes(1, C().Supp_DiffPress); },
-     [](uint8_t f, uint8_t s) { C().Supp_DiffPress = Bytes_To_Pressure(s, f); }},
+    {'^', [](Controller_Link&) { return Split_Word(C().GL_Etalon); },
+     [](Controller_Link&, uint8_t f, uint8_t s) { C().GL_Etalon = static_cast<uint16_t>(Word_Of(f, s)); }},
+    {'_', [](Controller_Link&) { return Split_Word(C().GL_Pos_1); },
+     [](Controller_Link&, uint8_t f, uint8_t s) { C().GL_Pos_1 = Word_Of(f, s); }},
+    {'`', [](Controller_Link&) { return Split_Word(C().GL_Pos_2); },
+     [](Controller_Link&, uint8_t f, uint8_t s) { C().GL_Pos_2 = Word_Of(f, s); }},
+    {'a', [](Controller_Link&) { return Split_Word(C().GL_Pos_3); },
+     [](Controller_Link&, uint8_t f, uint8_t s) { C().GL_Pos_3 = Word_Of(f, s); }},
+    {'b', [](Controller_Link&) { return Split_Word(C().GL_Pos_4); },
+     [](Controller_Link&, uint8_t f, uint8_t s) { C().GL_Pos_4 = Word_Of(f, s); }},
+    {'c', [](Controller_Link&) { return Split_Word(C().GL_Pos_5); },
+     [](Controller_Link&, uint8_t f, uint8_t s) { C().GL_Pos_5 = Word_Of(f, s); }},
+    {'d', [](Controller_Link&) { return Pressure_To_Bytes(1, C().Supp_DiffPress); },
+     [](Controller_Link&, uint8_t f, uint8_t s) { C().Supp_DiffPress = Bytes_To_Pressure(s, f); }},
     {'e',
-     [] {
-         Infl_DiffPress_S_Limits();
+     [](Controller_Link& link) {
+         link.Infl_DiffPress_S_Limits();
          return Percent_Pair(C().Infl_DiffPress_S, Raw_Pressure_Support(), 256);
      },
-     [](uint8_t f, uint8_t) { C().Infl_DiffPress_S = Signed_Percent_Of(f); }},
+     [](Controller_Link&, uint8_t f, uint8_t) { C().Infl_DiffPress_S = Signed_Percent_Of(f); }},
     {'f',
-     [] {
-         Infl_DiffPress_B_Limits();
+     [](Controller_Link& link) {
+         link.Infl_DiffPress_B_Limits();
          return Percent_Pair(C().Infl_DiffPress_B, Raw_Pressure_Support(), 256);
      },
-     [](uint8_t f, uint8_t) { C().Infl_DiffPress_B = Signed_Percent_Of(f); }},
-    {'g', [] { return Temperature_Pair(C().Supp_TempGas); },
-     [](uint8_t f, uint8_t s) { Temperature_From(C().Supp_TempGas, f, s); }},
+     [](Controller_Link&, uint8_t f, uint8_t) { C().Infl_DiffPress_B = Signed_Percent_Of(f); }},
+    {'g', [](Controller_Link&) { return Temperature_Pair(C().Supp_TempGas); },
+     [](Controller_Link&, uint8_t f, uint8_t s) { Temperature_From(C().Supp_TempGas, f, s); }},
     {'h',
-     [] {
-         Infl_TempGas_S_Limits();
+     [](Controller_Link& link) {
+         link.Infl_TempGas_S_Limits();
          return Percent_Pair(C().Infl_TempGas_S, Raw_Temperature_Support(), 32);
      },
-     [](uint8_t f, uint8_t) { C().Infl_TempGas_S = Signed_Percent_Of(f); }},
+     [](Controller_Link&, uint8_t f, uint8_t) { C().Infl_TempGas_S = Signed_Percent_Of(f); }},
     {'i',
-     [] {
-         Infl_TempGas_B_Limits();
+     [](Controller_Link& link) {
+         link.Infl_TempGas_B_Limits();
          return Percent_Pair(C().Infl_TempGas_B, Raw_Temperature_Support(), 32);
      },
-     [](uint8_t f, uint8_t) { C().Infl_TempGas_B = Signed_Percent_Of(f); }},
-    {'j', [] { return Half_To_Bytes(C().Supp_Power); },
-     [](uint8_t f, uint8_t s) { C().Supp_Power = Bytes_To_Raw_Times_2(s, f); }},
+     [](Controller_Link&, uint8_t f, uint8_t) { C().Infl_TempGas_B = Signed_Percent_Of(f); }},
+    {'j', [](Controller_Link&) { return Half_To_Bytes(C().Supp_Power); },
+     [](Controller_Link&, uint8_t f, uint8_t s) { C().Supp_Power = Bytes_To_Raw_Times_2(s, f); }},
     {'k',
-     [] {
-         Infl_Power_Limits();
+     [](Controller_Link& link) {
+         link.Infl_Power_Limits();
          return Percent_Pair(C().Infl_Power, Raw_Power_Support(), 256);
      },
      // The supply factor is never negative: all 8 bits are its magnitude.
-     [](uint8_t f, uint8_t) {
+     [](Controller_Link&, uint8_t f, uint8_t) {
          C().Infl_Power = f == No_Influence ? 0 : static_cast<int32_t>(std::trunc((f / 128.0 + 0.005) * 100));
      }},
-    {'l', [] { return Pair(C().Clock_Timer, C().DS_Timer); },
-     [](uint8_t f, uint8_t s) { C().Clock_Timer = f, C().DS_Timer = s; }},
-    {'m', [] { return Volt_500_To_Bytes_Int(C().DS_High_Level); },
-     [](uint8_t f, uint8_t s) { C().DS_High_Level = Bytes_To_Volt_500_B(s, f); }},
-    {'n', [] { return Pair(Scaled_To_Byte(C().DS_High_Step, 1.28f), C().Filter_TPS_Time); },
-     [](uint8_t f, uint8_t s) {
+    {'l', [](Controller_Link&) { return Pair(C().Clock_Timer, C().DS_Timer); },
+     [](Controller_Link&, uint8_t f, uint8_t s) { C().Clock_Timer = f, C().DS_Timer = s; }},
+    {'m', [](Controller_Link&) { return Volt_500_To_Bytes_Int(C().DS_High_Level); },
+     [](Controller_Link&, uint8_t f, uint8_t s) { C().DS_High_Level = Bytes_To_Volt_500_B(s, f); }},
+    {'n', [](Controller_Link&) { return Pair(Scaled_To_Byte(C().DS_High_Step, 1.28f), C().Filter_TPS_Time); },
+     [](Controller_Link&, uint8_t f, uint8_t s) {
          C().DS_High_Step = Scaled_Byte_Of(f);
          C().Filter_TPS_Time = s;
      }},
-    {'o', [] { return Pair(C().Limit_TPS_Snake, Scaled_To_Byte(C().Limit_TPS_Range_RPM, 1.28f)); },
-     [](uint8_t f, uint8_t s) {
+    {'o', [](Controller_Link&) { return Pair(C().Limit_TPS_Snake, Scaled_To_Byte(C().Limit_TPS_Range_RPM, 1.28f)); },
+     [](Controller_Link&, uint8_t f, uint8_t s) {
          C().Limit_TPS_Snake = f;
          C().Limit_TPS_Range_RPM = Scaled_Byte_Of(s);
      }},
-    {'p', [] { return Pair(C().Limit_RPM_Snake, C().Virtual_Injection_Timer); },
-     [](uint8_t f, uint8_t s) { C().Limit_RPM_Snake = f, C().Virtual_Injection_Timer = s; }},
-    {'q', [] { return Scaled_To_Bytes(C().Limit_Temperature, C().Thermocouple_Factor); },
-     [](uint8_t f, uint8_t s) {
+    {'p', [](Controller_Link&) { return Pair(C().Limit_RPM_Snake, C().Virtual_Injection_Timer); },
+     [](Controller_Link&, uint8_t f, uint8_t s) { C().Limit_RPM_Snake = f, C().Virtual_Injection_Timer = s; }},
+    {'q', [](Controller_Link&) { return Scaled_To_Bytes(C().Limit_Temperature, C().Thermocouple_Factor); },
+     [](Controller_Link&, uint8_t f, uint8_t s) {
          // Without a thermocouple factor no temperature can be read back: the field stays.
          if (C().Thermocouple_Factor > 0)
              C().Limit_Temperature = static_cast<int32_t>(
                  std::trunc(Word_Of(f, s) / static_cast<double>(C().Thermocouple_Factor) + 0.05));
      }},
     // One TPS emulation word: high half first to the controller, low byte first back.
-    {'r', [] { return Byte_Pair{C().Emulation_TPS_Config_H, C().Emulation_TPS_Config_L}; },
-     [](uint8_t f, uint8_t s) {
+    {'r', [](Controller_Link&) { return Byte_Pair{C().Emulation_TPS_Config_H, C().Emulation_TPS_Config_L}; },
+     [](Controller_Link&, uint8_t f, uint8_t s) {
          C().Emulation_TPS_Config_L = f;
          C().Emulation_TPS_Config_H = s;
      }},
-    {'s', [] { return Pair(C().Cut_Off_Time / 100, Scaled_To_Byte(C().Cut_Off_Factor, 1.28f)); },
-     [](uint8_t f, uint8_t s) {
+    {'s', [](Controller_Link&) { return Pair(C().Cut_Off_Time / 100, Scaled_To_Byte(C().Cut_Off_Factor, 1.28f)); },
+     [](Controller_Link&, uint8_t f, uint8_t s) {
          C().Cut_Off_Time = f * 100;
          C().Cut_Off_Factor = Scaled_Byte_Of(s);
      }},
-    {'t', [] { return Volt_500_To_Bytes(C().Cut_Off_Volt); },
-     [](uint8_t f, uint8_t s) { C().Cut_Off_Volt = Bytes_To_Volt_500(s, f); }},
+    {'t', [](Controller_Link&) { return Volt_500_To_Bytes(C().Cut_Off_Volt); },
+     [](Controller_Link&, uint8_t f, uint8_t s) { C().Cut_Off_Volt = Bytes_To_Volt_500(s, f); }},
 }};
 
 // Arms the single-parameter frame of one letter. Both data bytes are written for every
 // letter, so nothing of the code built before stays in the frame.
-void Send_Letter(const Letter_Codec& codec)
+void Send_Letter(Controller_Link& link, const Letter_Codec& codec)
 {
-    Begin_Frame(codec.Letter);
-    const Byte_Pair b = codec.Encode();
-    TX_Frame[2] = b.High;
-    TX_Frame[3] = b.Low;
-    Send_Frame();
+    link.Begin_Frame(codec.Letter);
+    const Byte_Pair b = codec.Encode(link);
+    link.TX_Frame[2] = b.High;
+    link.TX_Frame[3] = b.Low;
+    link.Send_Frame();
 }
 
-void Decode_At_Cursor(const Letter_Codec& codec)
+void Decode_At_Cursor(Controller_Link& link, const Letter_Codec& codec)
 {
-    if (CFG_Reply_Cursor < 1 || CFG_Reply_Cursor >= static_cast<int32_t>(Frame_Buffer_Size))
+    const int32_t cursor = link.CFG_Reply_Cursor;
+    if (cursor < 1 || cursor >= static_cast<int32_t>(Frame_Buffer_Size))
         return;
-    codec.Decode(RX_Frame[CFG_Reply_Cursor - 1], RX_Frame[CFG_Reply_Cursor]);
+    codec.Decode(link, link.RX_Frame[cursor - 1], link.RX_Frame[cursor]);
 }
 
 // ---- controls of the letters ----
@@ -458,8 +424,40 @@ const std::vector<std::string>& Controls_Of(uint8_t letter)
     return Table[static_cast<size_t>(letter - 'A')];
 }
 
+}  // namespace
+
+void Controller_Link::Run_Limit(Infl_Factor which)
+{
+    const Limit_Rule& rule = Limit_Of(which);
+    int32_t& factor = Configuration.*rule.Factor;
+    const int64_t raw = rule.Raw();
+    const double per_unit = std::ldexp(1.0, rule.Shift) / (static_cast<double>(raw) * 100.0);
+    if (Configuration.*rule.Support == 0 || raw <= 0) {
+        // The page's range is 0..0: record, page and controller agree on no influence.
+        factor = 0;
+    } else {
+        int steps = 0;
+        while (std::abs(static_cast<double>(factor)) * per_unit > Coefficient_Max) {
+            if (steps++ == Max_Limit_Steps) {
+                factor = 0;
+                break;
+            }
+            factor += factor < 0 ? Limit_Step : -Limit_Step;
+        }
+        // A step of 5 may pass zero (4 becomes -1): the supply factor has no sign, its
+        // range starts at 0, and so does the factor.
+        if (!rule.Signed && factor < 0)
+            factor = 0;
+    }
+    const int32_t maximum =
+        static_cast<int32_t>(std::min<int64_t>(std::max<int64_t>(raw, 0) * Range_Scale >> rule.Shift,
+                                               Max_Factor));
+    const int32_t minimum = rule.Signed ? -maximum : 0;
+    Call_Hook(CFG_Codec_Hooks.Infl_Limits_Show, which, factor, minimum, maximum);
+}
+
 // The controller holds another car's configuration than the open car file.
-bool Identity_Differs()
+bool Controller_Link::Identity_Differs() const
 {
     const int32_t id = Configuration.Car_ID & 0xFFFF;
     if (id == 0 || id == No_Identity || CFG_ID_Received == 0 || CFG_ID_Received == No_Identity)
@@ -472,16 +470,14 @@ bool Identity_Differs()
     return sys::File_Exists(Settings.CFG_File_Path + "/" + name);
 }
 
-void Show_Key_Message(const char* key)
+void Controller_Link::Show_Key_Message(const char* key)
 {
     Call_Hook(Protocol_Hooks.Show_Message, Message_Type::Language_Key, key, clRed);
 }
 
-}  // namespace
-
 // ---- reply decoders ----
 
-void Receiv_CFG_All()
+void Controller_Link::Receiv_CFG_All()
 {
     CFG_Reply_Cursor = 1;
     const int count = Build_Full_List();
@@ -499,7 +495,7 @@ void Receiv_CFG_All()
     }
     // The page shows what the controller holds (a short block leaves the rest as it was).
     if (!short_block)
-        Request_State.Page_Unsent = false;
+        Request_State.Page_Read();
     if (short_block && (!Short_Block_Reported || Short_Block_Reported_In != Script_Connect_Count)) {
         Short_Block_Reported = true;
         Short_Block_Reported_In = Script_Connect_Count;
@@ -512,16 +508,16 @@ void Receiv_CFG_All()
     Call_Hook(CFG_Codec_Hooks.Show_Configuration);
 }
 
-void Receiv_Service_Timer()
+void Controller_Link::Receiv_Service_Timer()
 {
     Configuration.Service_Time = Word_Of(RX_Frame[2], RX_Frame[3]);
     Configuration.Service_Time_Cnt = Make_Long(RX_Frame[5], RX_Frame[4], RX_Frame[7], RX_Frame[6]);
     Call_Hook(CFG_Codec_Hooks.Show_Service_Timer);
     if (Configuration.Service_Time > 0 && Configuration.Service_Time_Cnt == 0)
-        Current_Link().Add_Status_Message(Colour_Service_Text, Language_Text(Service_Text_Key));
+        Add_Status_Message(Colour_Service_Text, Language_Text(Service_Text_Key));
 }
 
-void Apply_DS_Correction()
+void Controller_Link::Apply_DS_Correction()
 {
     if (CFG_Loaded_For_Write)
         Configuration.DS_Correction_ON = DS_Correction_Parked;
@@ -531,29 +527,29 @@ void Apply_DS_Correction()
 
 // ---- limits ----
 
-void Infl_DiffPress_S_Limits() { Run_Limit(Infl_Factor::DiffPress_S); }
-void Infl_DiffPress_B_Limits() { Run_Limit(Infl_Factor::DiffPress_B); }
-void Infl_TempGas_S_Limits() { Run_Limit(Infl_Factor::TempGas_S); }
-void Infl_TempGas_B_Limits() { Run_Limit(Infl_Factor::TempGas_B); }
-void Infl_Power_Limits() { Run_Limit(Infl_Factor::Power); }
+void Controller_Link::Infl_DiffPress_S_Limits() { Run_Limit(Infl_Factor::DiffPress_S); }
+void Controller_Link::Infl_DiffPress_B_Limits() { Run_Limit(Infl_Factor::DiffPress_B); }
+void Controller_Link::Infl_TempGas_S_Limits() { Run_Limit(Infl_Factor::TempGas_S); }
+void Controller_Link::Infl_TempGas_B_Limits() { Run_Limit(Infl_Factor::TempGas_B); }
+void Controller_Link::Infl_Power_Limits() { Run_Limit(Infl_Factor::Power); }
 
 // ---- controls ----
 
 const std::vector<std::string>& CFG_Param_Controls(uint8_t letter) { return Controls_Of(letter); }
 
-void Enable_CFG_Param_Control(uint8_t letter, bool enabled)
+void Controller_Link::Enable_CFG_Param_Control(uint8_t letter, bool enabled)
 {
     for (const std::string& name : Controls_Of(letter))
         Call_Hook(CFG_Codec_Hooks.Enable_Control, name, enabled);
 }
 
-void Enable_CFG_Param_All(bool enabled)
+void Controller_Link::Enable_CFG_Param_All(bool enabled)
 {
     for (int letter = 'A'; letter <= 't'; ++letter)
         Enable_CFG_Param_Control(static_cast<uint8_t>(letter), enabled);
 }
 
-void Enable_CFG_Param_Only(uint8_t letter, bool state, bool other_state)
+void Controller_Link::Enable_CFG_Param_Only(uint8_t letter, bool state, bool other_state)
 {
     const std::vector<uint8_t>& marked = CFG_Marked_Letters();
     for (int code = 'A'; code <= 't'; ++code) {
@@ -564,31 +560,21 @@ void Enable_CFG_Param_Only(uint8_t letter, bool state, bool other_state)
 
 // ---- registration ----
 
-void Param_Codecs_Init()
+void Controller_Link::Param_Codecs_Init()
 {
     for (const Letter_Codec& codec : Letters) {
-        Set_CFG_Encoder(codec.Letter, [&codec] { Send_Letter(codec); });
-        Set_CFG_Decoder(codec.Letter, [&codec] { Decode_At_Cursor(codec); });
+        Set_CFG_Encoder(codec.Letter, [this, &codec] { Send_Letter(*this, codec); });
+        Set_CFG_Decoder(codec.Letter, [this, &codec] { Decode_At_Cursor(*this, codec); });
     }
-    Script_Set_Action(32, Receiv_CFG_All);
-    Script_Set_Action(55, Select_Work_Script);
-    Script_Set_Action(56, Show_Transmission_Status);
-    Script_Set_Action(89, Receiv_Service_Timer);
-    Script_Set_Action(91, Apply_DS_Correction);
-    Protocol_Hooks.Build_Full_List = Build_Full_List;
-    Protocol_Hooks.Build_CLB_List_1 = Build_CLB_List_1;
-    Protocol_Hooks.Build_CLB_List_2 = Build_CLB_List_2;
-    Protocol_Hooks.Build_Changed_List = Build_Changed_List;
-    Protocol_Hooks.Pack_Block_List = Pack_Block_List;
-    Protocol_Hooks.Write_Refused = Write_Request_Refused;
-}
-
-void Param_Codecs_Reset()
-{
-    CFG_Codec_Hooks = CFG_Codec_Hooks_Class{};
-    CFG_ID_Received = 0;
-    CFG_Reply_Cursor = 1;
-    Short_Block_Reported = false;
-    Short_Block_Reported_In = 0;
-    Write_Lists_Reset();
+    Script_Set_Action(32, [this] { Receiv_CFG_All(); });
+    Script_Set_Action(55, [this] { Select_Work_Script(); });
+    Script_Set_Action(56, [this] { Show_Transmission_Status(); });
+    Script_Set_Action(89, [this] { Receiv_Service_Timer(); });
+    Script_Set_Action(91, [this] { Apply_DS_Correction(); });
+    Protocol_Hooks.Build_Full_List = [this] { return Build_Full_List(); };
+    Protocol_Hooks.Build_CLB_List_1 = [this] { return Build_CLB_List_1(); };
+    Protocol_Hooks.Build_CLB_List_2 = [this] { return Build_CLB_List_2(); };
+    Protocol_Hooks.Build_Changed_List = [this] { return Build_Changed_List(); };
+    Protocol_Hooks.Pack_Block_List = [this] { Pack_Block_List(); };
+    Protocol_Hooks.Write_Refused = [this](uint8_t request) { return Write_Request_Refused(request); };
 }

@@ -1,9 +1,5 @@
 #include "protocol/Protocol_Hooks.h"
 
-Link_Timer Link_Timer_Sending;
-Link_Timer Link_Timer_Connect;
-Link_Timer Link_Timer_Wait;
-Protocol_Hooks_Class Protocol_Hooks;
 
 void Link_Timer::Enabled(bool on)
 {
@@ -52,12 +48,4 @@ void Link_Timer::Unbind()
     enabled_ = false;
     interval_ = 0;
     Switched_On = 0;
-}
-
-void Protocol_Hooks_Reset()
-{
-    Link_Timer_Sending.Unbind();
-    Link_Timer_Connect.Unbind();
-    Link_Timer_Wait.Unbind();
-    Protocol_Hooks = Protocol_Hooks_Class{};
 }

@@ -1,6 +1,7 @@
 // What the frame builders and the script sequencer reach outside the protocol: the main
 // window's three dialogue timers, and the windows and file routines that report, save,
-// load or search. The main window binds its timers at creation; every other hook is set
+// load or search; the link holds its timers and hooks (protocol/Controller_Link.h). The
+// main window binds its timers at creation; every other hook is set
 // by the code that owns it. An unset hook is skipped (a query then answers its default).
 #pragma once
 
@@ -34,10 +35,6 @@ private:
     std::function<void(uint32_t)> set_interval_;
     std::function<uint32_t()> get_interval_;
 };
-
-extern Link_Timer Link_Timer_Sending;   // Timer_Sending: frame pacing and reply time-out
-extern Link_Timer Link_Timer_Connect;   // Timer_Connect: the connection watchdog
-extern Link_Timer Link_Timer_Wait;      // Timer_Wait: the script's wait operation
 
 struct Protocol_Hooks_Class {
     // Typed message window (windows/MSG.h): type (Message_Type), text, colour ($BBGGRR).
@@ -86,7 +83,3 @@ struct Protocol_Hooks_Class {
     // table of its burst behind the letters): asked for now.
     std::function<void()> Send_Now_Ahead;
 };
-extern Protocol_Hooks_Class Protocol_Hooks;
-
-// Unbinds the timers (their state cleared) and clears every hook.
-void Protocol_Hooks_Reset();

@@ -4,8 +4,6 @@
 
 #include "protocol/Request_Codes.h"
 
-Request_State_Class Request_State;
-
 namespace {
 
 bool Is_Injector_Request(uint8_t code)
@@ -79,15 +77,15 @@ bool Request_State_Class::Ask(uint8_t code, Request_Target target, const CFG_Fil
     // with the request asked last. Merged further back, a second Save of a file would be
     // written before a Load asked between the two, or a second read would run before it.
     auto From = Queue.begin();
-    bool Current_Open = !For_Loader && Current_Code != 0;
+    bool Current_Open = !For_Loader && current_code_ != 0;
     if (!For_Loader)
         for (auto It = Queue.begin(); It != Queue.end(); ++It)
             if (For_Sequencer(*It) && (Is_File_Request(It->Code) || Is_File_Request(code))) {
                 From = It;
                 Current_Open = false;
             }
-    if (Current_Open && Same_Request({Current_Code, Request_Target::Sequencer, Current_File}, Asked)) {
-        Current_Code = code;
+    if (Current_Open && Same_Request({current_code_, Request_Target::Sequencer, current_file_}, Asked)) {
+        current_code_ = code;
         return true;
     }
     for (auto It = From; It != Queue.end(); ++It) {
@@ -96,9 +94,9 @@ bool Request_State_Class::Ask(uint8_t code, Request_Target target, const CFG_Fil
             return true;
         }
     }
-    if (!For_Loader && Current_Code == 0 && std::none_of(Queue.begin(), Queue.end(), For_Sequencer)) {
-        Current_Code = code;
-        Current_File = Asked.File;
+    if (!For_Loader && current_code_ == 0 && std::none_of(Queue.begin(), Queue.end(), For_Sequencer)) {
+        current_code_ = code;
+        current_file_ = Asked.File;
         return true;
     }
     if (Queue.size() >= Max_Waiting)
@@ -111,7 +109,7 @@ bool Request_State_Class::Waiting(uint8_t code, Request_Target target) const
 {
     if (code == 0)
         return false;
-    if (target == Request_Target::Sequencer && Current_Code == code)
+    if (target == Request_Target::Sequencer && current_code_ == code)
         return true;
     return std::any_of(Queue.begin(), Queue.end(),
                        [&](const Request_Entry& E) { return E.Code == code && E.Target == target; });
@@ -119,13 +117,13 @@ bool Request_State_Class::Waiting(uint8_t code, Request_Target target) const
 
 void Request_State_Class::Next()
 {
-    if (Current_Code != 0)
+    if (current_code_ != 0)
         return;
     const auto First = std::find_if(Queue.begin(), Queue.end(), For_Sequencer);
     if (First == Queue.end())
         return;
-    Current_Code = First->Code;
-    Current_File = First->File;
+    current_code_ = First->Code;
+    current_file_ = First->File;
     Queue.erase(First);
 }
 
@@ -133,9 +131,9 @@ bool Request_State_Class::Take(uint8_t code, Request_Target target)
 {
     if (code == 0)
         return false;
-    if (target == Request_Target::Sequencer && Current_Code == code) {
-        Current_Code = 0;
-        Current_File = {};
+    if (target == Request_Target::Sequencer && current_code_ == code) {
+        current_code_ = 0;
+        current_file_ = {};
         return true;
     }
     const auto Found = std::find_if(Queue.begin(), Queue.end(), [&](const Request_Entry& E) {
@@ -150,10 +148,10 @@ bool Request_State_Class::Take(uint8_t code, Request_Target target)
 std::vector<Request_Entry> Request_State_Class::Drop()
 {
     std::vector<Request_Entry> Dropped;
-    if (Current_Code != 0)
-        Dropped.push_back({Current_Code, Request_Target::Sequencer, Current_File});
-    Current_Code = 0;
-    Current_File = {};
+    if (current_code_ != 0)
+        Dropped.push_back({current_code_, Request_Target::Sequencer, current_file_});
+    current_code_ = 0;
+    current_file_ = {};
     for (const Request_Entry& E : Queue)
         if (For_Sequencer(E))
             Dropped.push_back(E);
@@ -163,7 +161,7 @@ std::vector<Request_Entry> Request_State_Class::Drop()
 
 bool Request_State_Class::Write_In_Progress() const
 {
-    return Running_Kind == Script_Kind::Write || Request_Starts_Write(Current_Code) ||
+    return running_kind_ == Script_Kind::Write || Request_Starts_Write(current_code_) ||
            std::any_of(Queue.begin(), Queue.end(),
                        [](const Request_Entry& E) { return For_Sequencer(E) && Request_Starts_Write(E.Code); });
 }
@@ -171,48 +169,61 @@ bool Request_State_Class::Write_In_Progress() const
 bool Request_State_Class::Close_Work_Waiting() const
 {
     const auto Kept = [](uint8_t code) { return code != 0 && !Close_Cancels_Request(code); };
-    return Write_In_Progress() || Running_Kind == Script_Kind::Other || Kept(Current_Code) ||
+    return Write_In_Progress() || running_kind_ == Script_Kind::Other || Kept(current_code_) ||
            std::any_of(Queue.begin(), Queue.end(),
                        [&](const Request_Entry& E) { return For_Sequencer(E) && Kept(E.Code); });
 }
 
 void Request_State_Class::Close_Cancels()
 {
-    if (Close_Cancels_Request(Current_Code)) {
-        Current_Code = 0;
-        Current_File = {};
+    if (Close_Cancels_Request(current_code_)) {
+        current_code_ = 0;
+        current_file_ = {};
     }
     std::erase_if(Queue, [](const Request_Entry& E) { return For_Sequencer(E) && Close_Cancels_Request(E.Code); });
 }
 
 bool Request_State_Class::Read_Back_Waiting() const
 {
-    return Request_Reads_Back(Current_Code) ||
+    return Request_Reads_Back(current_code_) ||
            std::any_of(Queue.begin(), Queue.end(),
                        [](const Request_Entry& E) { return For_Sequencer(E) && Request_Reads_Back(E.Code); });
 }
 
 bool Request_State_Class::Page_Fill_Ahead() const
 {
-    return Running_Kind == Script_Kind::Read || Running_Kind == Script_Kind::Connect ||
-           Running_Kind == Script_Kind::Loader || Read_Back_Waiting() || Waiting(Request_Load);
+    return running_kind_ == Script_Kind::Read || running_kind_ == Script_Kind::Connect ||
+           running_kind_ == Script_Kind::Loader || Read_Back_Waiting() || Waiting(Request_Load);
 }
 
-void Request_State_Class::Write_Ended()
+bool Request_State_Class::Write_Ended()
 {
-    for (std::size_t i = 0; i < Curves_Sending.size(); ++i)
-        if (Curves_Sending[i].Known)
-            Curves_Held[i] = Curves_Sending[i];
-    Curves_Sending = {};
+    for (std::size_t i = 0; i < curves_sending_.size(); ++i)
+        if (curves_sending_[i].Known)
+            curves_held_[i] = curves_sending_[i];
+    curves_sending_ = {};
+    const bool Page_Went = page_going_;
+    if (Page_Went) {
+        page_unsent_ = false;
+        page_going_ = false;
+    }
+    return Page_Went;
+}
+
+void Request_State_Class::Script_Loaded(Script_Kind kind)
+{
+    running_kind_ = kind;
+    const bool Serves_Request = kind != Script_Kind::None && kind != Script_Kind::Poll && kind != Script_Kind::Connect;
+    running_request_ = Serves_Request ? current_code_ : 0;
 }
 
 void Request_State_Class::Link_Lost()
 {
-    Running_Kind = Script_Kind::None;
-    Running_Request = 0;
-    Car_Save_Pending = false;
-    Car_Number_Read = false;
-    Page_Going = false;
-    Curves_Held = {};
-    Curves_Sending = {};
+    running_kind_ = Script_Kind::None;
+    running_request_ = 0;
+    car_save_pending_ = false;
+    car_number_read_ = false;
+    page_going_ = false;
+    curves_held_ = {};
+    curves_sending_ = {};
 }

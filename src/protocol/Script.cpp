@@ -15,41 +15,18 @@
 #include "platform/ui/Types.h"
 #include "protocol/CFG_File.h"
 #include "protocol/Status_Queue.h"
+#include "protocol/Controller_Link.h"
 #include "protocol/Frames.h"
 #include "protocol/Ident.h"
 #include "protocol/Live_Data.h"
 #include "protocol/Protocol_Hooks.h"
 #include "protocol/Request_Codes.h"
 
-int32_t Script[Script_Cells + 1];
-int32_t Script_PC = 0;
-bool Script_Pause = false;
-bool Script_Error_Shown = false;
-uint8_t& Request_Code = Request_State.Current_Code;
-uint8_t Script_Flag_27 = 0;
-uint8_t Sweep_Flag = 0;
-uint32_t Script_Connect_Count = 0;
-
 namespace {
 
-constexpr int First_Action = 20;
-constexpr int Last_Action = 199;
-constexpr int First_Condition = 200;
-constexpr int Last_Condition = 254;
 // Cells one call may run without arming a frame before the script is taken as looping
 // on itself; the interpreter then stops and the watchdog restarts the dialogue.
 constexpr int Max_Cells_Per_Run = 2000;
-
-std::array<Script_Action_Handler, Last_Action + 1> Actions;
-std::array<bool, Last_Action + 1> Action_Valid{};
-std::array<bool, Last_Action + 1> Action_Own{};
-std::array<Script_Condition_Handler, Last_Condition + 1> Conditions;
-std::array<bool, Last_Condition + 1> Condition_Valid{};
-std::array<bool, Last_Condition + 1> Condition_Own{};
-std::array<CFG_Codec_Handler, 256> Encoders;
-std::array<CFG_Codec_Handler, 256> Decoders;
-
-bool Running = false;
 
 // A request at the sequencer's next step cuts only a script that loses nothing by it.
 bool Script_Cuttable(Script_Kind kind)
@@ -62,13 +39,15 @@ bool In_Script(int32_t index)
     return index >= 1 && index <= Script_Cells;
 }
 
+}  // namespace
+
 // A cell's value; an index outside the script reads as an invalid value.
-int32_t Cell(int32_t index)
+int32_t Controller_Link::Cell(int32_t index) const
 {
     return In_Script(index) ? Script[index] : -1;
 }
 
-void Report_Script_Error(int32_t pc, int32_t value)
+void Controller_Link::Report_Script_Error(int32_t pc, int32_t value)
 {
     if (Script_Error_Shown)
         return;
@@ -79,24 +58,24 @@ void Report_Script_Error(int32_t pc, int32_t value)
               clRed);
 }
 
-void Own_Action(int code, Script_Action_Handler handler)
+void Controller_Link::Own_Action(int code, Script_Action_Handler handler)
 {
     Actions[code] = std::move(handler);
     Action_Own[code] = true;
 }
 
-void Own_Condition(int code, Script_Condition_Handler handler)
+void Controller_Link::Own_Condition(int code, Script_Condition_Handler handler)
 {
     Conditions[code] = std::move(handler);
     Condition_Own[code] = true;
 }
 
-void Load_Script(Script_Kind kind, std::initializer_list<int32_t> cells)
+void Controller_Link::Load_Script(Script_Kind kind, std::initializer_list<int32_t> cells)
 {
     Script_Load(std::span<const int32_t>(cells.begin(), cells.size()), kind);
 }
 
-void Set_Up_Tables()
+void Controller_Link::Set_Up_Tables()
 {
     Actions.fill(nullptr);
     Conditions.fill(nullptr);
@@ -113,84 +92,75 @@ void Set_Up_Tables()
     for (int code : {200, 202, 204, 205, 206, 207, 208, 209, 210, 211, 212})
         Condition_Valid[code] = true;
 
-    Own_Action(21, Send_Connect);
-    Own_Action(22, Send_Ident_Request);
-    Own_Action(25, Send_Read_Block_26);
-    Own_Action(27, [] { Script_Flag_27 = 1; });
-    Own_Action(28, [] { Script_Flag_27 = 0; });
-    Own_Action(29, Send_Car_Num_Request);
-    Own_Action(31, Send_Read_Block_27);
-    Own_Action(33, Send_Read_Block_28);
-    Own_Action(35, Send_Read_Block_29);
-    Own_Action(43, Set_Write_Length_Car_Num);
-    Own_Action(44, Prepare_CFG_Write);
-    Own_Action(45, Prepare_CLB_Write_1);
-    Own_Action(46, Prepare_CLB_Write_2);
-    Own_Action(48, Send_Write_Announce);
-    Own_Action(49, Send_Car_Num);
-    Own_Action(50, Send_CFG_List);
-    Own_Action(51, Send_CLB_Block_1);
-    Own_Action(52, Send_CLB_Block_2);
-    Own_Action(54, [] { Frame_Length = 5; });
-    Own_Action(57, Send_Work_Mode);
-    Own_Action(58, Send_Gas_Fors);
-    Own_Action(59, Send_Control_0_1);
-    Own_Action(60, Send_Control_0_2);
-    Own_Action(61, [] { Set_CFG_Parameter('E'); });
-    Own_Action(62, [] { Sweep_Flag = 0; });
-    Own_Action(63, [] { Sweep_Flag = 1; });
-    Own_Action(64, [] {
+    Own_Action(21, [this] { Send_Connect(); });
+    Own_Action(22, [this] { Send_Ident_Request(); });
+    Own_Action(25, [this] { Send_Read_Block_26(); });
+    Own_Action(27, [this] { Script_Flag_27 = 1; });
+    Own_Action(28, [this] { Script_Flag_27 = 0; });
+    Own_Action(29, [this] { Send_Car_Num_Request(); });
+    Own_Action(31, [this] { Send_Read_Block_27(); });
+    Own_Action(33, [this] { Send_Read_Block_28(); });
+    Own_Action(35, [this] { Send_Read_Block_29(); });
+    Own_Action(43, [this] { Set_Write_Length_Car_Num(); });
+    Own_Action(44, [this] { Prepare_CFG_Write(); });
+    Own_Action(45, [this] { Prepare_CLB_Write_1(); });
+    Own_Action(46, [this] { Prepare_CLB_Write_2(); });
+    Own_Action(48, [this] { Send_Write_Announce(); });
+    Own_Action(49, [this] { Send_Car_Num(); });
+    Own_Action(50, [this] { Send_CFG_List(); });
+    Own_Action(51, [this] { Send_CLB_Block_1(); });
+    Own_Action(52, [this] { Send_CLB_Block_2(); });
+    Own_Action(54, [this] { Frame_Length = 5; });
+    Own_Action(57, [this] { Send_Work_Mode(); });
+    Own_Action(58, [this] { Send_Gas_Fors(); });
+    Own_Action(59, [this] { Send_Control_0_1(); });
+    Own_Action(60, [this] { Send_Control_0_2(); });
+    Own_Action(61, [this] { Set_CFG_Parameter('E'); });
+    Own_Action(62, [this] { Sweep_Flag = 0; });
+    Own_Action(63, [this] { Sweep_Flag = 1; });
+    Own_Action(64, [this] {
         // The entry is through: from here the loader owns the link.
-        Request_State.Running_Kind = Script_Kind::None;
-        Request_State.Running_Request = 0;
+        Request_State.Script_Ended();
         Script_Pause = true;
         Call_Hook(Protocol_Hooks.Show_Loader_Window);
     });
-    Own_Action(65, Send_Error_Control);
-    Own_Action(68, Set_Write_Length_RPM_Chunk);
-    Own_Action(69, Send_RPM_Tab_Size);
-    Own_Action(70, Send_RPM_Tab_Size_Request);
-    Own_Action(71, Send_RPM_Tab_Chunk);
-    Own_Action(72, Send_RPM_Tab_Chunk_Request);
-    Own_Action(74, RPM_Tab_Frame_To_Image);
-    Own_Action(79, Set_Write_Length_Password);
-    Own_Action(80, Send_Password);
-    Own_Action(81, Send_Password_Request);
-    Own_Action(86, [] { Write_Frame_Length = 9; });
-    Own_Action(87, Send_Service_Time);
-    Own_Action(88, Send_Service_Timer_Request);
-    Own_Action(90, Serve_Request);
-    Own_Action(92, RPM_Tab_Transfer_Start);
+    Own_Action(65, [this] { Send_Error_Control(); });
+    Own_Action(68, [this] { Set_Write_Length_RPM_Chunk(); });
+    Own_Action(69, [this] { Send_RPM_Tab_Size(); });
+    Own_Action(70, [this] { Send_RPM_Tab_Size_Request(); });
+    Own_Action(71, [this] { Send_RPM_Tab_Chunk(); });
+    Own_Action(72, [this] { Send_RPM_Tab_Chunk_Request(); });
+    Own_Action(74, [this] { RPM_Tab_Frame_To_Image(); });
+    Own_Action(79, [this] { Set_Write_Length_Password(); });
+    Own_Action(80, [this] { Send_Password(); });
+    Own_Action(81, [this] { Send_Password_Request(); });
+    Own_Action(86, [this] { Write_Frame_Length = 9; });
+    Own_Action(87, [this] { Send_Service_Time(); });
+    Own_Action(88, [this] { Send_Service_Timer_Request(); });
+    Own_Action(90, [this] { Serve_Request(); });
+    Own_Action(92, [this] { RPM_Tab_Transfer_Start(); });
 
-    // Decoders and status steps of the units built so far (plugged, not owned).
-    Actions[23] = [] { Current_Link().Receiv_Ident_Data(); };
-    Actions[26] = [] { Current_Link().Receiv_Current_Data(); };
-    Actions[77] = [] { Current_Link().Receiv_Data_On(); };
-    Actions[78] = [] { Current_Link().Receiv_Data_Off(); };
+    // Decoders and status steps of the units built so far (plugged, not owned); each
+    // handler captures the link it serves, as the link's own handlers do.
+    Actions[23] = [this] { Receiv_Ident_Data(); };
+    Actions[26] = [this] { Receiv_Current_Data(); };
+    Actions[77] = [this] { Receiv_Data_On(); };
+    Actions[78] = [this] { Receiv_Data_Off(); };
 
-    // The window side plugs in over it; a plain function (+), so that the window's own
-    // check can be told from it.
-    Conditions[200] = +[] { return Current_Link().Ident_Status_Failed(); };
+    Conditions[200] = [this] { return Ident_Status_Failed(); };   // the window side plugs in over it
     Own_Condition(202, [] { return Settings.Save_Load_Data; });
-    Own_Condition(204, [] { return (RX_Frame[30] & 0x10) == 0; });
-    Own_Condition(205, [] { return !Link_Timer_Wait.Enabled(); });
+    Own_Condition(204, [this] { return (RX_Frame[30] & 0x10) == 0; });
+    Own_Condition(205, [this] { return !Link_Timer_Wait.Enabled(); });
     Own_Condition(206, [] { return Configuration.DS_Correction_ON; });
     Own_Condition(207, [] { return !Configuration.DS_Correction_ON; });
-    Own_Condition(208, RPM_Tab_Transfer_Done);
-    Conditions[211] = [] {
-        const int32_t RPM = Current_Link().Live_Values.Live_RPM;
-        return RPM > 7000 || RPM < 450;
-    };
+    Own_Condition(208, [this] { return RPM_Tab_Transfer_Done(); });
+    Conditions[211] = [this] { return Live_Values.Live_RPM > 7000 || Live_Values.Live_RPM < 450; };
 
     Encoders.fill(nullptr);
     Decoders.fill(nullptr);
 }
 
-struct Tables_Init {
-    Tables_Init() { Set_Up_Tables(); }
-} tables_init;
-
-void Run_Control(int32_t op)
+void Controller_Link::Run_Control(int32_t op)
 {
     const int32_t k = Script_PC;
     switch (op) {
@@ -225,7 +195,7 @@ void Run_Control(int32_t op)
         break;
     case 6: {
         int32_t letter = Cell(k + 1);
-        Request_Code = static_cast<uint8_t>(letter);
+        Request_State.Script_Letter(static_cast<uint8_t>(letter));
         Set_CFG_Parameter(static_cast<uint8_t>(letter));
         Script_PC = k + 2;
         break;
@@ -237,7 +207,7 @@ void Run_Control(int32_t op)
         Script_PC = 0;
 }
 
-void Dispatch(int32_t v)
+void Controller_Link::Dispatch(int32_t v)
 {
     if (v == 0)
         Script_Pause = true;
@@ -249,14 +219,14 @@ void Dispatch(int32_t v)
         Script_Error();
 }
 
-bool Serve_Start_Request()
+bool Controller_Link::Serve_Start_Request()
 {
     // A write the controller has only in part would leave it with half a configuration,
     // a read half a page, a loader entry no loader: the request waits until the script has
     // handed back to the main poll, whose check point serves it.
-    if (!Script_Cuttable(Request_State.Running_Kind))
+    if (!Script_Cuttable(Request_State.Running_Kind()))
         return false;
-    switch (Request_Code) {
+    switch (Request_State.Request_Code()) {
     case Request_Next_Work_Mode: Script_Work_Mode(); break;
     case Request_Gas_Fors: Script_Gas_Fors(); break;
     case Request_Control_0_1: Script_Control_0_1(); break;
@@ -264,24 +234,22 @@ bool Serve_Start_Request()
     case Request_Clear_Errors: Script_Clear_Errors(); break;
     default: return false;
     }
-    Request_Code = 0;
+    Request_State.Request_Served();
     Script_Step_Back(1);
     return true;
 }
 
-}  // namespace
-
-bool Script_Action_Valid(int code)
+bool Controller_Link::Script_Action_Valid(int code) const
 {
     return code >= First_Action && code <= Last_Action && Action_Valid[code];
 }
 
-bool Script_Condition_Valid(int code)
+bool Controller_Link::Script_Condition_Valid(int code) const
 {
     return code >= First_Condition && code <= Last_Condition && Condition_Valid[code];
 }
 
-bool Script_Set_Action(int code, Script_Action_Handler handler)
+bool Controller_Link::Script_Set_Action(int code, Script_Action_Handler handler)
 {
     if (!Script_Action_Valid(code) || Action_Own[code])
         return false;
@@ -289,7 +257,7 @@ bool Script_Set_Action(int code, Script_Action_Handler handler)
     return true;
 }
 
-bool Script_Set_Condition(int code, Script_Condition_Handler handler)
+bool Controller_Link::Script_Set_Condition(int code, Script_Condition_Handler handler)
 {
     if (!Script_Condition_Valid(code) || Condition_Own[code])
         return false;
@@ -297,19 +265,19 @@ bool Script_Set_Condition(int code, Script_Condition_Handler handler)
     return true;
 }
 
-const Script_Action_Handler& Script_Action_Slot(int code)
+const Script_Action_Handler& Controller_Link::Script_Action_Slot(int code) const
 {
     static const Script_Action_Handler None;
     return Script_Action_Valid(code) ? Actions[code] : None;
 }
 
-const Script_Condition_Handler& Script_Condition_Slot(int code)
+const Script_Condition_Handler& Controller_Link::Script_Condition_Slot(int code) const
 {
     static const Script_Condition_Handler None;
     return Script_Condition_Valid(code) ? Conditions[code] : None;
 }
 
-bool Set_CFG_Encoder(uint8_t code, CFG_Codec_Handler encoder)
+bool Controller_Link::Set_CFG_Encoder(uint8_t code, CFG_Codec_Handler encoder)
 {
     if (!((code >= 'A' && code <= 't') || (code >= 0x81 && code <= 0x86)))
         return false;
@@ -317,7 +285,7 @@ bool Set_CFG_Encoder(uint8_t code, CFG_Codec_Handler encoder)
     return true;
 }
 
-bool Set_CFG_Decoder(uint8_t letter, CFG_Codec_Handler decoder)
+bool Controller_Link::Set_CFG_Decoder(uint8_t letter, CFG_Codec_Handler decoder)
 {
     if (!(letter >= 'A' && letter <= 't'))
         return false;
@@ -325,29 +293,29 @@ bool Set_CFG_Decoder(uint8_t letter, CFG_Codec_Handler decoder)
     return true;
 }
 
-void Set_CFG_Parameter(uint8_t code)
+void Controller_Link::Set_CFG_Parameter(uint8_t code)
 {
     if (Encoders[code])
         Encoders[code]();
 }
 
-void Get_CFG_Parameter(uint8_t letter)
+void Controller_Link::Get_CFG_Parameter(uint8_t letter)
 {
     if (Decoders[letter])
         Decoders[letter]();
 }
 
-bool Script_Write_In_Progress()
+bool Controller_Link::Script_Write_In_Progress() const
 {
     return Request_State.Write_In_Progress();
 }
 
-Script_Kind Script_Running_Kind()
+Script_Kind Controller_Link::Script_Running_Kind() const
 {
-    return Request_State.Running_Kind;
+    return Request_State.Running_Kind();
 }
 
-bool Ask_Request(uint8_t code, Request_Target target)
+bool Controller_Link::Ask_Request(uint8_t code, Request_Target target)
 {
     // What reads the controller's values over the pages comes after the change the pages
     // send at once: asked behind it, that change would carry the value read over it.
@@ -356,7 +324,7 @@ bool Ask_Request(uint8_t code, Request_Target target)
     return Request_State.Ask(code, target);
 }
 
-bool Ask_Request(uint8_t code, const CFG_File_Choice& file)
+bool Controller_Link::Ask_Request(uint8_t code, const CFG_File_Choice& file)
 {
     // A Load fills the pages from its file: the change sent at once goes first, or it would
     // go out later carrying the file's value instead of the technician's.
@@ -365,30 +333,26 @@ bool Ask_Request(uint8_t code, const CFG_File_Choice& file)
     return Request_State.Ask(code, Request_Target::Sequencer, file);
 }
 
-bool Request_Waiting(uint8_t code, Request_Target target)
+bool Controller_Link::Request_Waiting(uint8_t code, Request_Target target) const
 {
     return Request_State.Waiting(code, target);
 }
 
-std::vector<Request_Entry> Drop_Requests()
+std::vector<Request_Entry> Controller_Link::Drop_Requests()
 {
     return Request_State.Drop();
 }
 
-void Script_Load(std::span<const int32_t> cells, Script_Kind kind)
+void Controller_Link::Script_Load(std::span<const int32_t> cells, Script_Kind kind)
 {
-    Request_State.Running_Kind = kind;
-    // A script is loaded while the request it serves is still current; a poll or the
-    // connect serves none, whatever waits meanwhile.
-    const bool Serves_Request = kind != Script_Kind::None && kind != Script_Kind::Poll && kind != Script_Kind::Connect;
-    Request_State.Running_Request = Serves_Request ? Request_State.Current_Code : 0;
+    Request_State.Script_Loaded(kind);
     Script_PC = 0;
     for (int32_t v : cells)
         Script_Add(v);
     Script_PC = 1;
 }
 
-void Script_Add(int32_t value)
+void Controller_Link::Script_Add(int32_t value)
 {
     if (Script_PC < 0)
         Script_PC = 0;
@@ -398,14 +362,14 @@ void Script_Add(int32_t value)
     Script[Script_PC] = value;
 }
 
-void Script_Step_Back(int steps)
+void Controller_Link::Script_Step_Back(int steps)
 {
     Script_PC -= steps;
     if (Script_PC < 0)
         Script_PC = 0;
 }
 
-void Script_Run()
+void Controller_Link::Script_Run()
 {
     // A nested call (from an event loop that a modal box runs inside a step) is ignored:
     // the running step goes on with the script when the box closes.
@@ -444,7 +408,7 @@ void Script_Run()
     Running = false;
 }
 
-void Script_Chain()
+void Controller_Link::Script_Chain()
 {
     ++Script_PC;   // the operand
     int32_t n = Cell(Script_PC);
@@ -467,7 +431,7 @@ void Script_Chain()
     }
 }
 
-void Script_Action()
+void Controller_Link::Script_Action()
 {
     int32_t code = Cell(Script_PC);
     if (!Script_Action_Valid(code)) {
@@ -478,7 +442,7 @@ void Script_Action()
         Actions[code]();
 }
 
-void Script_Condition()
+void Controller_Link::Script_Condition()
 {
     int32_t code = Cell(Script_PC);
     bool holds = true;   // an invalid code goes straight on past its operand
@@ -494,7 +458,7 @@ void Script_Condition()
     Script_Pause = false;
 }
 
-void Serve_Request()
+void Controller_Link::Serve_Request()
 {
     // The request before has handed back to the main poll: the next waiting one is
     // served here, one of the next step's at once.
@@ -505,17 +469,17 @@ void Serve_Request()
     }
     // A write that cannot be built soundly is dropped here: nothing of it is sent, and it
     // is named as a lost write is.
+    const uint8_t Request_Code = Request_State.Request_Code();
     if (Protocol_Hooks.Write_Refused && Protocol_Hooks.Write_Refused(Request_Code)) {
         const uint8_t refused = Request_Code;
-        Request_Code = 0;
+        Request_State.Request_Served();
         Call_Hook(Protocol_Hooks.Report_Write_Refused, refused);
         return;
     }
     if (Request_Code == Request_Load || Request_Code == Request_Save) {
         const uint8_t code = Request_Code;
-        const CFG_File_Choice file = Request_State.Current_File;
-        Request_Code = 0;
-        Request_State.Current_File = {};
+        const CFG_File_Choice file = Request_State.Request_File();
+        Request_State.Request_Served();
         // The file Save or Load chose while connected becomes the current one only now.
         CFG_File_Commit(code, file);
         if (code == Request_Load)
@@ -548,24 +512,22 @@ void Serve_Request()
             Script_Write_Changed();
         break;
     }
-    if (Request_Code != 0) {
-        Request_Code = 0;
+    if (Request_State.Request_Code() != 0) {
+        Request_State.Request_Served();
         Script_Step_Back(1);
         Script_Pause = false;
     }
 }
 
-void Script_Error()
+void Controller_Link::Script_Error()
 {
     Report_Script_Error(Script_PC, Cell(Script_PC));
 }
 
-void Script_Connect()
+void Controller_Link::Script_Connect()
 {
     ++Script_Connect_Count;
-    Request_State.Running_Kind = Script_Kind::Connect;
-    // The car number is read again: until then no car file is this controller's.
-    Request_State.Car_Number_Read = false;
+    Request_State.Connect_Started();
     Script_PC = 0;
     for (int32_t v : {21, 22, 23,             // probe, identification, decode
                       200, 3, 5, 19,          // not accepted: live data only
@@ -584,69 +546,69 @@ void Script_Connect()
     Script_Run();
 }
 
-void Script_Main_Poll()
+void Controller_Link::Script_Main_Poll()
 {
     Load_Script(Script_Kind::Poll, {54, 25, 26, 206, 13, 70, 212, 13, 92, 54, 25, 26, 72, 74, 208, -6, 84, 90, 1, 1,
                  5, 7});
 }
 
-void Script_Read_Car()
+void Controller_Link::Script_Read_Car()
 {
     Load_Script(Script_Kind::Read, {29, 30, 5, 2});
 }
 
-void Script_Read_All()
+void Controller_Link::Script_Read_All()
 {
     Load_Script(Script_Kind::Read, {77, 29, 30, 33, 34, 35, 36, 31, 32, 70, 212, 10, 92, 72, 74, 208, -3, 75, 78, 5,
                  0, 78, 5, 7});
 }
 
-void Script_Write_Car()
+void Controller_Link::Script_Write_Car()
 {
     Load_Script(Script_Kind::Write, {43, 48, 49, 5, 5});
 }
 
-void Script_Write_All()
+void Controller_Link::Script_Write_All()
 {
     // The page goes whole, the table first: from now on it is not to be edited.
-    Request_State.Page_Going = true;
+    Request_State.Page_Going_Out();
     Call_Hook(Protocol_Hooks.Page_Guard_Refresh);
     Load_Script(Script_Kind::Write, {209, 7, 69, 68, 48, 71, 208, -4, 202, 7, 45, 48, 51, 46, 48, 52, 91, 44, 48, 50,
                  56, 5, 0});
 }
 
-void Script_Write_CLB_First()
+void Controller_Link::Script_Write_CLB_First()
 {
     Load_Script(Script_Kind::Write, {45, 48, 51, 46, 48, 52, 202, 12, 44, 48, 50, 209, 7, 69, 68, 48, 71, 208, -4, 56,
                  5, 0});
 }
 
-void Script_Write_RPM_Tab()
+void Controller_Link::Script_Write_RPM_Tab()
 {
     Load_Script(Script_Kind::Write, {209, 8, 69, 68, 48, 71, 208, -4, 56, 5, 0});
 }
 
-void Script_Work_Mode()
+void Controller_Link::Script_Work_Mode()
 {
     Load_Script(Script_Kind::Other, {57, 5, 0});
 }
 
-void Script_Gas_Fors()
+void Controller_Link::Script_Gas_Fors()
 {
     Load_Script(Script_Kind::Other, {58, 5, 0});
 }
 
-void Script_Control_0_1()
+void Controller_Link::Script_Control_0_1()
 {
     Load_Script(Script_Kind::Other, {59, 5, 0});
 }
 
-void Script_Control_0_2()
+void Controller_Link::Script_Control_0_2()
 {
     Load_Script(Script_Kind::Other, {60, 5, 0});
 }
 
-void Script_Write_Changed()
+void Controller_Link::Script_Write_Changed()
 {
     int count = Call_Hook(Protocol_Hooks.Build_Changed_List);
     int length = 3 * (count > 0 ? count : 0) + 3;
@@ -654,46 +616,32 @@ void Script_Write_Changed()
     Load_Script(Script_Kind::Write, {48, 50, 56, 5, 0});
 }
 
-void Script_Sweep_Step()
+void Controller_Link::Script_Sweep_Step()
 {
     Load_Script(Script_Kind::Other, {62, 61, 63, 5, 0});
 }
 
-void Script_Live_Only()
+void Controller_Link::Script_Live_Only()
 {
     Load_Script(Script_Kind::Poll, {54, 25, 26, 1, 1});
 }
 
-void Script_Loader_Entry()
+void Controller_Link::Script_Loader_Entry()
 {
     Load_Script(Script_Kind::Loader, {54, 59, 25, 26, 3, 2, 7, 0, 64});
 }
 
-void Script_Write_Service_Time()
+void Controller_Link::Script_Write_Service_Time()
 {
     Load_Script(Script_Kind::Write, {86, 48, 87, 5, 0});
 }
 
-void Script_Read_Service_Timer()
+void Controller_Link::Script_Read_Service_Timer()
 {
     Load_Script(Script_Kind::Read, {88, 89, 5, 0});
 }
 
-void Script_Clear_Errors()
+void Controller_Link::Script_Clear_Errors()
 {
     Load_Script(Script_Kind::Other, {54, 65, 5, 0});
-}
-
-void Script_Reset()
-{
-    for (auto& c : Script)
-        c = 0;
-    Script_PC = 0;
-    Script_Pause = false;
-    Script_Error_Shown = false;
-    Script_Flag_27 = 0;
-    Sweep_Flag = 0;
-    Request_State.Reset();
-    Running = false;
-    Set_Up_Tables();
 }

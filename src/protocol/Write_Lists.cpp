@@ -16,10 +16,8 @@
 #include "protocol/Status_Queue.h"
 #include "protocol/Request_Codes.h"
 #include "protocol/Request_State.h"
+#include "protocol/Controller_Link.h"
 
-Block_List_Class Block_List;
-uint8_t Transmit_Now_Code = 0;
-uint8_t Work_Script_Select = 0;
 
 namespace {
 
@@ -33,8 +31,6 @@ constexpr std::size_t Sub_Block_Bytes = 54;
 constexpr std::size_t Letter_Bytes = 2;
 constexpr std::size_t Pack_Buffer_Size = 260;
 constexpr std::size_t Packed_Max = 255;   // the packed length is counted in one byte
-
-std::vector<uint8_t> Marked;
 
 bool Is_Letter(uint8_t code) { return code >= First_Letter && code <= Last_Letter; }
 bool Is_Sub_Block(uint8_t code) { return code >= First_Sub_Block && code <= Last_Sub_Block; }
@@ -69,16 +65,6 @@ std::vector<uint8_t> Dependants_Of(uint8_t letter)
     return {letter, Identity_Letter};
 }
 
-// The letters of the coming changed-list send: the marked ones, and the requested
-// letter when it is not among them.
-std::vector<uint8_t> Letters_To_Send(uint8_t request)
-{
-    std::vector<uint8_t> letters = Marked;
-    if (Is_Letter(request) && std::find(letters.begin(), letters.end(), request) == letters.end())
-        letters.push_back(request);
-    return letters;
-}
-
 // The merged list of several letters: each letter's list without its closing 'A', codes
 // already taken skipped, then one 'A'.
 std::vector<uint8_t> Merged_List(const std::vector<uint8_t>& letters)
@@ -109,7 +95,17 @@ bool Temperature_Table_Usable()
 
 }  // namespace
 
-void Add_Block_Code(uint8_t code)
+// The letters of the coming changed-list send: the marked ones, and the requested
+// letter when it is not among them.
+std::vector<uint8_t> Controller_Link::Letters_To_Send(uint8_t request) const
+{
+    std::vector<uint8_t> letters = Marked;
+    if (Is_Letter(request) && std::find(letters.begin(), letters.end(), request) == letters.end())
+        letters.push_back(request);
+    return letters;
+}
+
+void Controller_Link::Add_Block_Code(uint8_t code)
 {
     if (Block_List.Count >= Block_List_Room)
         return;
@@ -117,16 +113,16 @@ void Add_Block_Code(uint8_t code)
     Block_List.Code[Block_List.Count] = code;
 }
 
-int Build_Full_List()
+int Controller_Link::Build_Full_List()
 {
     Block_List.Count = 0;
-    const uint8_t last = Current_Link().Has_VAC() ? Last_Letter : Last_Letter_Without_VAC;
+    const uint8_t last = Has_VAC() ? Last_Letter : Last_Letter_Without_VAC;
     for (int code = First_Letter; code <= last; ++code)
         Add_Block_Code(static_cast<uint8_t>(code));
     return Block_List.Count;
 }
 
-int Build_CLB_List_1()
+int Controller_Link::Build_CLB_List_1()
 {
     Block_List.Count = 0;
     Add_Block_Code(0x81);
@@ -135,13 +131,13 @@ int Build_CLB_List_1()
     return Block_List.Count;
 }
 
-int Build_CLB_List_2()
+int Controller_Link::Build_CLB_List_2()
 {
     Block_List.Count = 0;
     Add_Block_Code(0x83);
     Add_Block_Code(0x84);
     Add_Block_Code(0x85);
-    if (Current_Link().Has_VAC())
+    if (Has_VAC())
         Add_Block_Code(0x86);
     Add_Block_Code(Identity_Letter);
     return Block_List.Count;
@@ -154,9 +150,9 @@ std::vector<uint8_t> Changed_List_Of(uint8_t letter)
     return Dependants_Of(letter);
 }
 
-int Build_Changed_List()
+int Controller_Link::Build_Changed_List()
 {
-    const std::vector<uint8_t> letters = Letters_To_Send(Request_Code);
+    const std::vector<uint8_t> letters = Letters_To_Send(Request_State.Request_Code());
     // One letter sends its own list exactly (for 'A': A, A); several are merged.
     const std::vector<uint8_t> list = letters.size() == 1 ? Changed_List_Of(letters[0]) : Merged_List(letters);
     Block_List.Count = 0;
@@ -166,7 +162,7 @@ int Build_Changed_List()
     return Block_List.Count;
 }
 
-void Pack_Block_List()
+void Controller_Link::Pack_Block_List()
 {
     uint8_t packed[Pack_Buffer_Size];
     std::size_t n = 0;
@@ -188,7 +184,7 @@ void Pack_Block_List()
     std::memcpy(TX_Frame + 2, packed, n);
 }
 
-void CFG_Letter_Mark(uint8_t letter)
+void Controller_Link::CFG_Letter_Mark(uint8_t letter)
 {
     if (!Is_Letter(letter))
         return;
@@ -197,17 +193,17 @@ void CFG_Letter_Mark(uint8_t letter)
         Marked.push_back(letter);
 }
 
-const std::vector<uint8_t>& CFG_Marked_Letters() { return Marked; }
+const std::vector<uint8_t>& Controller_Link::CFG_Marked_Letters() const { return Marked; }
 
-void CFG_Marks_Clear() { Marked.clear(); }
+void Controller_Link::CFG_Marks_Clear() { Marked.clear(); }
 
-void Enable_CFG_Param_Marked(bool enabled)
+void Controller_Link::Enable_CFG_Param_Marked(bool enabled)
 {
     for (uint8_t letter : Marked)
         Enable_CFG_Param_Control(letter, enabled);
 }
 
-void Select_Work_Script()
+void Controller_Link::Select_Work_Script()
 {
     switch (Work_Script_Select) {
     case Request_Write_All: Script_Write_All(); break;
@@ -218,20 +214,16 @@ void Select_Work_Script()
     Script_PC = 0;
 }
 
-void Show_Transmission_Status()
+void Controller_Link::Show_Transmission_Status()
 {
     // Taking the text out shows what else is queued, or hides the line when nothing is.
-    Current_Link().Remove_Status_Message(Language_Text(Transmission_Text_Key));
+    Remove_Status_Message(Language_Text(Transmission_Text_Key));
     // A write of the whole configuration has ended: the controller holds the page.
-    Request_State.Write_Ended();
-    if (Request_State.Page_Going) {
-        Request_State.Page_Unsent = false;
-        Request_State.Page_Going = false;
+    if (Request_State.Write_Ended())
         Call_Hook(Protocol_Hooks.Page_Guard_Refresh);
-    }
 }
 
-bool Write_Request_Refused(uint8_t request)
+bool Controller_Link::Write_Request_Refused(uint8_t request)
 {
     bool temperatures = false;
     if (request == Request_Write_All || request == Request_Write_Car)
@@ -244,12 +236,4 @@ bool Write_Request_Refused(uint8_t request)
         return false;
     Marked.clear();
     return true;
-}
-
-void Write_Lists_Reset()
-{
-    Block_List = Block_List_Class{};
-    Marked.clear();
-    Transmit_Now_Code = 0;
-    Work_Script_Select = 0;
 }

@@ -14,6 +14,7 @@
 #include "protocol/Loader.h"
 #include "protocol/Protocol_Hooks.h"
 #include "protocol/Script.h"
+#include "protocol/Controller_Link.h"
 #include "windows/Form_Build.h"
 #include "windows/MSG.h"
 
@@ -221,7 +222,7 @@ void TForm_Loader::FormShow(TObject* Sender)
     Timer_Loader->Enabled(false);
     Label_Loader_Prompt->Visible(false);
     Button_Loader_Browse->Enabled(true);
-    Link_Timer_Sending.Enabled(false);
+    Current_Link().Link_Timer_Sending.Enabled(false);
     Call_Hook(Loader_Window_Hooks.Main_Not_Connected);
     Call_Hook(Loader_Window_Hooks.Main_Enabled, false);
     Label_Connect_Loader->Visible(true);
@@ -246,7 +247,7 @@ void TForm_Loader::Button_Loader_ExitClick(TObject* Sender)
     Call_Hook(Loader_Window_Hooks.Main_Form_Style);
     // Connected: the loader is left at its next reply; otherwise at once.
     if (link.Loader_Connected)
-        Ask_Request(Loader_Request_Exit, Request_Target::Loader);
+        link.Ask_Request(Loader_Request_Exit, Request_Target::Loader);
     else
         link.Loader_Exit_Normal();
 }
@@ -469,7 +470,7 @@ void TForm_Loader::Button_Loader_LoadClick(TObject* Sender)
     Gauge_Loader_Transmit->ForeColor(clBlue);
     Gauge_Loader_Transmit->Visible(true);
     Progress_Show();
-    Ask_Request(Loader_Request_Start, Request_Target::Loader);
+    Current_Link().Ask_Request(Loader_Request_Start, Request_Target::Loader);
     Button_Loader_Browse->Enabled(false);
     Button_Loader_Load->Enabled(false);
 }

@@ -17,6 +17,7 @@
 #include "windows/Form_Build.h"
 #include "windows/MSG.h"
 #include "protocol/Request_Codes.h"
+#include "protocol/Controller_Link.h"
 
 TForm_PSW* Form_PSW = nullptr;
 Password_State_Class Password_State;
@@ -290,26 +291,27 @@ TForm_PSW::TForm_PSW(TComponent* Owner) : TForm(Owner)
     }
 
     // ---- the script's ways in ----
-    Script_Set_Action(Action_Receiv_Password, [this] { Receiv_Password_Block(); });
-    Script_Set_Action(Action_Save_Password, [this] { Save_Password_To_PC(); });
-    Previous_Action_56 = Script_Action_Slot(Action_Status_Removed);
-    Script_Set_Action(Action_Status_Removed, [this] {
+    Current_Link().Script_Set_Action(Action_Receiv_Password, [this] { Receiv_Password_Block(); });
+    Current_Link().Script_Set_Action(Action_Save_Password, [this] { Save_Password_To_PC(); });
+    Previous_Action_56 = Current_Link().Script_Action_Slot(Action_Status_Removed);
+    Current_Link().Script_Set_Action(Action_Status_Removed, [this] {
         if (Previous_Action_56)
             Previous_Action_56();
         Script_End();
     });
-    Protocol_Hooks.Script_Write_Password = [this] { Script_Write_Password(); };
-    Protocol_Hooks.Script_Password_Default = [this] { Script_Password_Default(); };
+    Current_Link().Protocol_Hooks.Script_Write_Password = [this] { Script_Write_Password(); };
+    Current_Link().Protocol_Hooks.Script_Password_Default = [this] { Script_Password_Default(); };
 }
 
 TForm_PSW::~TForm_PSW()
 {
+    Controller_Link& link = Current_Link();
     Timer_PSW_OK->Enabled(false);
-    Script_Set_Action(Action_Receiv_Password, nullptr);
-    Script_Set_Action(Action_Save_Password, nullptr);
-    Script_Set_Action(Action_Status_Removed, Previous_Action_56);
-    Protocol_Hooks.Script_Write_Password = nullptr;
-    Protocol_Hooks.Script_Password_Default = nullptr;
+    link.Script_Set_Action(Action_Receiv_Password, nullptr);
+    link.Script_Set_Action(Action_Save_Password, nullptr);
+    link.Script_Set_Action(Action_Status_Removed, Previous_Action_56);
+    link.Protocol_Hooks.Script_Write_Password = nullptr;
+    link.Protocol_Hooks.Script_Password_Default = nullptr;
     if (Form_PSW == this)
         Form_PSW = nullptr;
 }
@@ -392,7 +394,7 @@ void TForm_PSW::Result_Text(const std::string& Key)
 void TForm_PSW::Timer_PSW_OKTimer(TObject* Sender)
 {
     if (Write_Pending()) {
-        if (!Pending.Started && !Request_Waiting(Pending.Request))
+        if (!Pending.Started && !Current_Link().Request_Waiting(Pending.Request))
             Write_Failed(false);
         return;
     }
@@ -454,7 +456,7 @@ void TForm_PSW::Receiv_Password_Block()
     Label_PSW_Date_Set->Caption("");
     Password_State.Access_Granted = true;
 
-    const Password_Block_Content Block = Password_Block_Read(RX_Frame + 2);
+    const Password_Block_Content Block = Password_Block_Read(Current_Link().RX_Frame + 2);
     Password_State.Controller_Password = Block.Password;
     bool Show_Window = false;
     if (!Block.Password.empty()) {
@@ -543,12 +545,12 @@ void TForm_PSW::Start_Write(Write_Kind Kind, const std::string& Password,
     Pending.Fields = Fields;
     Pending.Info = Password_Info_Text(Fields);
     Pending.Face = Face;
-    Password_Write_Block = Password_Block_Build(Password, Pending.Info);
+    Current_Link().Password_Write_Block = Password_Block_Build(Password, Pending.Info);
     Label_PSW_Ok->Font().Color(Waiting_Colour);
     Label_PSW_Ok->Caption(Text_Of(Transmission_Text_Key));
     Show_Face(Panel_PSW_Ok);
     Pending.Request = Request;
-    Ask_Request(Request);
+    Current_Link().Ask_Request(Request);
     // Watches that the request is not replaced before the sequencer takes it.
     Timer_PSW_OK->Enabled(false);
     Timer_PSW_OK->Enabled(true);
@@ -557,13 +559,13 @@ void TForm_PSW::Start_Write(Write_Kind Kind, const std::string& Password,
 void TForm_PSW::Script_Write_Password()
 {
     Pending.Started = Pending.Kind == Write_Kind::Set || Pending.Kind == Write_Kind::Clear;
-    Script_Load(Write_Password_Cells, Script_Kind::Write);
+    Current_Link().Script_Load(Write_Password_Cells, Script_Kind::Write);
 }
 
 void TForm_PSW::Script_Password_Default()
 {
     Pending.Started = Pending.Kind == Write_Kind::Default;
-    Script_Load(Password_Default_Cells, Script_Kind::Write);
+    Current_Link().Script_Load(Password_Default_Cells, Script_Kind::Write);
 }
 
 void TForm_PSW::Script_End()

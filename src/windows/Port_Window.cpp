@@ -12,6 +12,7 @@
 #include "protocol/Controller_Link.h"
 #include "protocol/Frames.h"
 #include "protocol/Protocol_Hooks.h"
+#include "protocol/Controller_Link.h"
 #include "windows/Busy_Wheel.h"
 #include "windows/Form_Build.h"
 
@@ -158,14 +159,14 @@ TForm_Port::TForm_Port(TComponent* Owner) : TForm(Owner)
     OnClose = [this](TObject* Sender, TClose_Action& Action) { FormClose(Sender, Action); };
 
     // The connect probe asks whether a search runs and switches to the next entry.
-    Protocol_Hooks.Port_Search_On = [] { return Port_Search.Port_Search_On; };
-    Protocol_Hooks.Open_Next_Port = [this] { Open_Next_Port(); };
+    Current_Link().Protocol_Hooks.Port_Search_On = [] { return Port_Search.Port_Search_On; };
+    Current_Link().Protocol_Hooks.Open_Next_Port = [this] { Open_Next_Port(); };
 }
 
 TForm_Port::~TForm_Port()
 {
-    Protocol_Hooks.Port_Search_On = nullptr;
-    Protocol_Hooks.Open_Next_Port = nullptr;
+    Current_Link().Protocol_Hooks.Port_Search_On = nullptr;
+    Current_Link().Protocol_Hooks.Open_Next_Port = nullptr;
     Port_Search.Port_Search_On = false;
     if (Form_Port == this)
         Form_Port = nullptr;
@@ -289,7 +290,7 @@ void TForm_Port::Timer_Select_ComPortTimer(TObject* Sender)
 
 void TForm_Port::Open_Next_Port()
 {
-    Probe_Count = 0;
+    Current_Link().Probe_Count = 0;
     if (Port_Search.Try_Count == 0)
         return;
     Current_Link().Port_Open = false;
@@ -307,7 +308,7 @@ void TForm_Port::Open_Next_Port()
     }
     // The open armed a probe of its own through the connect script; that one has not gone
     // unanswered, so the new entry starts its count here and keeps two unanswered probes.
-    Probe_Count = 0;
+    Current_Link().Probe_Count = 0;
     if (Opened)
         return;
     // List exhausted: a pause, then the next tick scans afresh and starts at the first entry.

@@ -13,6 +13,7 @@
 #include "protocol/CFG_File.h"
 #include "protocol/Controller_Link.h"
 #include "protocol/Live_Data.h"
+#include "protocol/Controller_Link.h"
 #include "windows/DTB_Window.h"
 #include "windows/Drive_Window.h"
 
@@ -121,7 +122,7 @@ TEST_F(Drive_DTB_E2E, ACarChosenInTheDatabaseIsLoadedByTheControllersRequest)
     EXPECT_FALSE(T->Visible());
     EXPECT_EQ(Settings.CFG_File_Name, Name_Before);   // until the request runs
     ASSERT_TRUE(Pump_Until([] { return Settings.CFG_File_Name == "K777.cfg"; }, 15000));
-    EXPECT_EQ(Load_Path, Folder->File("Config/K777.cfg"));
+    EXPECT_EQ(Current_Link().Load_Path, Folder->File("Config/K777.cfg"));
     EXPECT_EQ(Configuration.Car_Model, "Volga");
     EXPECT_EQ(Configuration.User_Name, "Petr");
 }

@@ -16,6 +16,7 @@
 #include "platform/ui/Runtime.h"
 #include "protocol/Controller_Link.h"
 #include "protocol/Script.h"
+#include "protocol/Controller_Link.h"
 
 namespace {
 
@@ -64,7 +65,7 @@ TEST_F(Keyboard_E2E, ShortcutsSendNothingWhateverHasTheFocusAndShiftedKeysAct)
     // for, is over.
     const auto Quiet = [&] {
         const emu::Bytes C = Emu.Commands();
-        return Request_Code == 0 && !Script_Write_In_Progress() && C.size() >= Polls_To_Serve &&
+        return Current_Link().Request_State.Request_Code() == 0 && !Current_Link().Script_Write_In_Progress() && C.size() >= Polls_To_Serve &&
                std::all_of(C.end() - Polls_To_Serve, C.end(), [](uint8_t B) { return B == Live; });
     };
     ASSERT_TRUE(Pump_Until(Quiet, 30000));

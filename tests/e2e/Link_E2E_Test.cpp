@@ -23,6 +23,7 @@
 #include "protocol/Request_Codes.h"
 #include "protocol/Script.h"
 #include "protocol/Write_Lists.h"
+#include "protocol/Controller_Link.h"
 #include "windows/Loader_Window.h"
 #include "windows/MSG.h"
 
@@ -122,8 +123,8 @@ TEST_F(Link_E2E, AValidProbeReplyArmsTheIdentificationWithItsLengthAndTheLinkCon
     Start_Program();
     ASSERT_TRUE(Wait_Command(0x22, 1, 10000));
     Pump_For(100);
-    EXPECT_EQ(Reply_Length, 45 + 3);
-    EXPECT_EQ(Sent_Frame[1], 0x22);
+    EXPECT_EQ(Current_Link().Reply_Length, 45 + 3);
+    EXPECT_EQ(Current_Link().Sent_Frame[1], 0x22);
     // The lost request is sent again and the connect script goes on.
     ASSERT_TRUE(Wait_Connected());
     EXPECT_GE(Count_Of(0x22), 2u);
@@ -149,17 +150,17 @@ TEST_F(Link_E2E, AReceiveEventDeliveredInsideTheReceiveHandlerIsIgnored)
     // The poll's own decoder again when the test ends: the fixture's end still polls, and
     // this one refers to the test's locals.
     struct Decoder_Back {
-        ~Decoder_Back() { Script_Set_Action(26, [] { Current_Link().Receiv_Current_Data(); }); }
+        ~Decoder_Back() { Current_Link().Script_Set_Action(26, [] { Current_Link().Receiv_Current_Data(); }); }
     } Restore;
-    Script_Set_Action(26, [&] {
+    Current_Link().Script_Set_Action(26, [&] {
         Current_Link().Receiv_Current_Data();
         uint8_t Before[Frame_Buffer_Size];
-        std::memcpy(Before, RX_Frame, sizeof Before);
+        std::memcpy(Before, Current_Link().RX_Frame, sizeof Before);
         const auto Start = std::chrono::steady_clock::now();
         Main()->ComPortRxChar(Main()->ComPort.get(), 5);
         Longest_Ms = std::max<long>(Longest_Ms, static_cast<long>(
             std::chrono::duration_cast<Ms>(std::chrono::steady_clock::now() - Start).count()));
-        EXPECT_EQ(std::memcmp(Before, RX_Frame, sizeof Before), 0);
+        EXPECT_EQ(std::memcmp(Before, Current_Link().RX_Frame, sizeof Before), 0);
         ++Nested;
     });
     const size_t Polls = Count_Of(0x26);
@@ -197,7 +198,7 @@ TEST_F(Link_E2E, ATimeOutAfterAnAnnounceRunsTheAnnounceAgain)
     ASSERT_TRUE(Pump_Until([&] { return Count_Of(0x26) >= 3; }, 30000));
     Emu.Inject_Fault(emu::Fault::No_Reply, 1, 0x25);
     Emu.Clear_Log();
-    Request_Code = 29;   // write the service time: announce, then the write
+    Current_Link().Ask_Request(29);   // write the service time: announce, then the write
     ASSERT_TRUE(Wait_Command(0x36, 1, 15000));
     const emu::Bytes C = Emu.Commands();
     std::vector<uint8_t> Writes;
@@ -301,7 +302,7 @@ TEST_F(Link_E2E, ARequestTheWatchdogOrALostPortDropsIsDoneOrNamed)
     Start_Program();
     for (const Row& R : Rows) {
         SCOPED_TRACE(R.What);
-        ASSERT_TRUE(Pump_Until([] { return Connected && Script_Flag_27 == 0; }, 20000));
+        ASSERT_TRUE(Pump_Until([] { return Connected && Current_Link().Script_Flag_27 == 0; }, 20000));
         ASSERT_TRUE(Wait_Command(0x26, Count_Of(0x26) + 2));
         MSG_Reset();
         const bool Save = std::count(R.Requests.begin(), R.Requests.end(), Request_Save) > 0;
@@ -312,7 +313,7 @@ TEST_F(Link_E2E, ARequestTheWatchdogOrALostPortDropsIsDoneOrNamed)
         Emu.Set_Silent(true);
         Pump_For(300);   // a reply on its way when the controller fell silent is handled
         for (uint8_t Request : R.Requests)
-            Ask_Request(Request, File);
+            Current_Link().Ask_Request(Request, File);
         // The first row waits for the program's own watchdog time.
         if (&R != &Rows.front())
             Short_Watchdog();
@@ -328,7 +329,7 @@ TEST_F(Link_E2E, ARequestTheWatchdogOrALostPortDropsIsDoneOrNamed)
         Whole_Watchdog();
         Emu.Clear_Log();
         Emu.Set_Silent(false);
-        ASSERT_TRUE(Pump_Until([] { return Connected && Script_Flag_27 == 0; }, 20000));
+        ASSERT_TRUE(Pump_Until([] { return Connected && Current_Link().Script_Flag_27 == 0; }, 20000));
         ASSERT_TRUE(Wait_Command(0x26, 3));
         Pump_For(300);
         EXPECT_EQ(Count_Of(0x23) + Count_Of(0x24), 0u);
@@ -355,7 +356,7 @@ TEST_F(Link_E2E, UnansweredWritesRunTheWatchdogWhateverTheStepBacks)
     ASSERT_TRUE(Pump_Until([&] { return Count_Of(0x26) >= 3; }, 30000));
     Emu.Inject_Fault(emu::Fault::No_Reply, 1000, 0x25);
     Emu.Clear_Log();
-    Request_Code = 29;   // write the service time: announce, then the write
+    Current_Link().Ask_Request(29);   // write the service time: announce, then the write
     ASSERT_TRUE(Pump_Until([] { return !Connected; }, 15000));
     // The announce went out again after each time-out before the link was dropped.
     EXPECT_GE(Count_Of(0x25), 3u);
@@ -400,7 +401,7 @@ TEST_F(Link_E2E, WithThePortErrorFlagSetNothingIsWritten)
     std::this_thread::sleep_for(Ms(300));
     ComPortError = true;
     Emu.Clear_Log();
-    Send_Connect();
+    Current_Link().Send_Connect();
     Main()->Transmit_Frame();
     // No event loop runs here, so nothing can reopen the port meanwhile.
     std::this_thread::sleep_for(Ms(400));
@@ -459,8 +460,8 @@ TEST_F(Link_E2E, MarkedLettersGoBackInOneList)
     ASSERT_TRUE(Wait_Connected());
     ASSERT_TRUE(Pump_Until([&] { return Count_Of(0x26) >= 3; }, 30000));
     for (uint8_t Letter : {'C', 'h', 'i', 'k'})
-        CFG_Letter_Mark(Letter);
-    Request_Code = Transmit_Now_Code;
+        Current_Link().CFG_Letter_Mark(Letter);
+    Current_Link().Ask_Request(Current_Link().Transmit_Now_Code);
     ASSERT_TRUE(Wait_Command(0x2F, 1, 15000));
     Pump_For(100);
     std::vector<emu::Bytes> Writes;

@@ -11,6 +11,7 @@
 #include "main/Main_Test_Support.h"
 #include "protocol/Controller_Link.h"
 #include "protocol/Loader.h"
+#include "protocol/Controller_Link.h"
 #include "windows/Loader_Window.h"
 
 namespace {
@@ -178,7 +179,7 @@ TEST_F(Loader_E2E, LoadSendsTheFileInOrderAndExitHandsTheLinkBack)
     }
     // The configuration was kept in "Temp.cfg" with its history copy (when the program
     // holds the configuration file routines).
-    if (Protocol_Hooks.Save_CFG_File) {
+    if (Current_Link().Protocol_Hooks.Save_CFG_File) {
         EXPECT_TRUE(std::filesystem::exists(Settings.CFG_File_Path + "/Temp.cfg"));
         EXPECT_TRUE(std::filesystem::exists(Settings.CFG_File_Path + "/History/Temp"));
         EXPECT_EQ(Settings.CFG_File_Name, Car_File);
@@ -346,7 +347,7 @@ TEST_F(Loader_E2E, AFileOfAnotherTypeIsRefusedAtBrowseAndAtLoadAndNothingIsSent)
     Form_Loader->Button_Loader_Load->Click();
     Refused();
     EXPECT_FALSE(Current_Link().Loader_File_Open);
-    EXPECT_NE(Request_Code, Loader_Request_Start);
+    EXPECT_NE(Current_Link().Request_State.Request_Code(), Loader_Request_Start);
     ASSERT_TRUE(Wait_Answered(0x81, 3));   // the loader polled on: no header went
     EXPECT_EQ(Count_Of(0x83), 0u);
 }

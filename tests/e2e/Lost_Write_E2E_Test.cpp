@@ -22,6 +22,7 @@
 #include "protocol/Status_Queue.h"
 #include "protocol/Script.h"
 #include "protocol/Write_Lists.h"
+#include "protocol/Controller_Link.h"
 #include "windows/MSG.h"
 
 namespace {
@@ -52,7 +53,7 @@ TEST_F(Lost_Write_E2E, AWriteCutOffByALostPortIsReportedOnceTheLinkIsBack)
     Start_Program();
     // Connected, the connect script through and the main poll running.
     auto Polling = [this] {
-        return Pump_Until([] { return Connected && Script_Flag_27 == 0; }, 20000) &&
+        return Pump_Until([] { return Connected && Current_Link().Script_Flag_27 == 0; }, 20000) &&
                Wait_Command(0x26, Count_Of(0x26) + 3);
     };
     for (const Row& R : Rows) {
@@ -61,11 +62,11 @@ TEST_F(Lost_Write_E2E, AWriteCutOffByALostPortIsReportedOnceTheLinkIsBack)
         MSG_Reset();
         Emu.Inject_Fault(R.Silent ? emu::Fault::No_Reply : emu::Fault::Vanish, R.Silent ? 1000 : 1, R.Lost_At);
         if (R.Request >= 'A' && R.Request <= 't')
-            CFG_Letter_Mark(R.Request);
+            Current_Link().CFG_Letter_Mark(R.Request);
         if (R.Request == Request_Write_RPM_Tab)   // a table the controller does not hold yet
             Main()->Grid_RPM->Cells(3, 5, R.Silent ? "1.45" : "1.23");
         const size_t Lost_Before = Count_Of(R.Lost_At);
-        Request_Code = R.Request;
+        Current_Link().Ask_Request(R.Request);
         if (R.Silent) {
             // The first silent row waits for the program's own watchdog time, the others for
             // the short one from the frame left unanswered on.
@@ -115,7 +116,7 @@ TEST_F(Lost_Write_E2E, ARequestForTheNextStepWaitsForARunningWriteToEnd)
     ASSERT_NO_FATAL_FAILURE(Start_Emulator());
     With_Table();
     Start_Program();
-    ASSERT_TRUE(Pump_Until([] { return Connected && Script_Flag_27 == 0; }, 20000));
+    ASSERT_TRUE(Pump_Until([] { return Connected && Current_Link().Script_Flag_27 == 0; }, 20000));
     Settings.Save_Load_Data = true;
     Current_Link().Error_Control_Word = 0x0001;
     auto Frames_Not_Polls = [this] {
@@ -136,7 +137,7 @@ TEST_F(Lost_Write_E2E, ARequestForTheNextStepWaitsForARunningWriteToEnd)
             ++Value;
             Configuration.PG_Delay = Value;
             if (W.Request == 'O')
-                CFG_Letter_Mark('O');
+                Current_Link().CFG_Letter_Mark('O');
             const emu::Bytes Table_Before = Emu.RPM_Table_Image();
             if (W.Request == Request_Write_RPM_Tab)
                 Main()->Grid_RPM->Cells(3, 5, "1." + std::to_string(Value));
@@ -144,9 +145,9 @@ TEST_F(Lost_Write_E2E, ARequestForTheNextStepWaitsForARunningWriteToEnd)
                 Main()->Gas_Fors_Button(1)->Down(true);
             const uint8_t Mode_Before = Emu.Work_Mode();
             Emu.Clear_Log();
-            Request_Code = W.Request;
+            Current_Link().Ask_Request(W.Request);
             ASSERT_TRUE(Pump_Until([&] { return Frames_Not_Polls() >= W.Cut_After; }, 10000));
-            Request_Code = S.Request;
+            Current_Link().Ask_Request(S.Request);
             EXPECT_TRUE(Pump_Until([&] {
                 return Count_Of(W.Last) >= 1 && Polls_After(S.Command) >= 2 && Polls_After(W.Last) >= 2;
             }, 15000));

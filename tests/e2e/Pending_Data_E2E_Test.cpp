@@ -20,6 +20,7 @@
 #include "platform/ui/Runtime.h"
 #include "protocol/Controller_Link.h"
 #include "protocol/Status_Queue.h"
+#include "protocol/Controller_Link.h"
 #include "windows/MSG.h"
 
 namespace {
@@ -102,8 +103,8 @@ protected:
     // and no request runs or waits behind a write.
     bool Sent() const
     {
-        return !F->Timer_Transmit_Now->Enabled() && !F->Timer_Transmit_Save->Enabled() && Request_Code == 0 &&
-               !Script_Write_In_Progress();
+        return !F->Timer_Transmit_Now->Enabled() && !F->Timer_Transmit_Save->Enabled() && Current_Link().Request_State.Request_Code() == 0 &&
+               !Current_Link().Script_Write_In_Progress();
     }
     // ... and the page's value and Transmit are usable again.
     bool Settled() const { return Sent() && Usable(F->PG_RPM.UpDown) && Usable(F->Button_CFG_Transmitt); }
@@ -422,7 +423,7 @@ TEST_P(Own_File_Loaded, AStepSentAtOnceReachesTheCarFileOnlyWhileThePageIsTheCon
     }
     ui::Answer_Next_File_Dialog(Car_File);
     F->Button_CFG_Load->Click();
-    ASSERT_TRUE(Pump_Until([] { return Request_Code == 0; }, 10000));
+    ASSERT_TRUE(Pump_Until([] { return Current_Link().Request_State.Request_Code() == 0; }, 10000));
     F->Options_Select(2);
     ASSERT_TRUE(Pump_Until([&] { return Usable(F->PG_RPM.UpDown); }, 5000));
     Click_Up(F->PG_RPM.UpDown);

@@ -16,6 +16,7 @@
 #include "e2e/Emulator_Window_Fixture.h"
 #include "emulator/Emulator.h"
 #include "protocol/CFG_File.h"
+#include "protocol/Controller_Link.h"
 
 namespace {
 
@@ -80,7 +81,7 @@ protected:
     std::vector<Table_Step> Serve(uint8_t Request, uint8_t Last_Command)
     {
         Emu.Clear_Log();
-        Request_Code = Request;
+        Current_Link().Ask_Request(Request);
         EXPECT_TRUE(Pump_Until([&] { return Polls_After(Last_Command) >= 1; }, 20000)) << int(Request);
         return Table_Steps();
     }

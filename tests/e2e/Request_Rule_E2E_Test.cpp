@@ -23,6 +23,7 @@
 #include "protocol/CFG_File.h"
 #include "protocol/Controller_Link.h"
 #include "protocol/Loader.h"
+#include "protocol/Controller_Link.h"
 #include "windows/Loader_Window.h"
 #include "windows/MSG.h"
 #include "windows/Password_Window.h"
@@ -52,7 +53,7 @@ protected:
     // Connected, the connect script through and the main poll running.
     bool Polling()
     {
-        return Pump_Until([] { return Connected && Script_Flag_27 == 0; }, 30000) &&
+        return Pump_Until([] { return Connected && Current_Link().Script_Flag_27 == 0; }, 30000) &&
                Wait_Command(Live, Count_Of(Live) + 3);
     }
     // Whether Command was logged, and After (when given) after it.

@@ -11,6 +11,7 @@
 #include "language/Language.h"
 #include "protocol/Controller_Link.h"
 #include "protocol/Status_Queue.h"
+#include "protocol/Controller_Link.h"
 
 namespace {
 
@@ -59,7 +60,7 @@ TEST_F(Service_Time_E2E, ThePageShowsTheControllersServiceTimeAndSetsIt)
             // The refresh button's request reads the timer again.
             Emu.Set_Service(R.Hours, R.Minutes_Left);
             const size_t Before = Count_Of(Service_Read);
-            Request_Code = Request_Read_Service;
+            Current_Link().Ask_Request(Request_Read_Service);
             ASSERT_TRUE(Wait_Command(Service_Read, Before + 1));
             ASSERT_TRUE(Pump_Until([&] { return Configuration.Service_Time == R.Hours; }, 5000));
         }
@@ -71,7 +72,7 @@ TEST_F(Service_Time_E2E, ThePageShowsTheControllersServiceTimeAndSetsIt)
 
     // Written: the controller holds 250 h and 250 x 60 minutes left.
     Configuration.Service_Time = 250;
-    Request_Code = Request_Write_Service;
+    Current_Link().Ask_Request(Request_Write_Service);
     ASSERT_TRUE(Wait_Command(Service_Write, 1));
     ASSERT_TRUE(Pump_Until([&] { return Emu.Service_Time() == 250; }, 5000));
     EXPECT_EQ(Emu.Service_Count(), 15000u);

@@ -49,6 +49,7 @@
 #include "protocol/Request_Codes.h"
 #include "protocol/Request_State.h"
 #include "protocol/Status_Queue.h"
+#include "protocol/Controller_Link.h"
 #include "windows/Loader_Window.h"
 #include "windows/MSG.h"
 #include "windows/Password_Window.h"
@@ -393,9 +394,9 @@ protected:
         // poll's script is idle, with no request current or waiting for its check point (polls
         // whose replies were lost or spoiled put it off, however many of them went).
         return Connected && Polls_At_End(Live) >= Settle_Polls && !Main()->Timer_Transmit_Now->Enabled() &&
-               !Main()->Timer_Transmit_Save->Enabled() && Request_State.Running_Kind == Script_Kind::Poll &&
-               Request_State.Current_Code == 0 && !Request_State.Close_Work_Waiting() &&
-               !Request_State.Read_Back_Waiting() && !Request_State.Waiting(Request_Service_Time_Read);
+               !Main()->Timer_Transmit_Save->Enabled() && Current_Link().Request_State.Running_Kind() == Script_Kind::Poll &&
+               Current_Link().Request_State.Request_Code() == 0 && !Current_Link().Request_State.Close_Work_Waiting() &&
+               !Current_Link().Request_State.Read_Back_Waiting() && !Current_Link().Request_State.Waiting(Request_Service_Time_Read);
     }
     TForm_KardunGAS* Main() const { return W->Main; }
 
@@ -519,7 +520,7 @@ protected:
     void Check_Car_Files(std::vector<std::string>& Found)
     {
         const std::string Car = Car_Of(Emu.Store());
-        if (!Car.empty() && Connected && Main()->Edit_Car_Num->Text() == Car && !Request_State.Page_Unsent &&
+        if (!Car.empty() && Connected && Main()->Edit_Car_Num->Text() == Car && !Current_Link().Request_State.Page_Unsent() &&
             std::filesystem::exists(Car_File(Car))) {
             const std::string Value = Key_Value(File_Text(Car_File(Car)), "PG_RPM");
             const double Held = Held_RPM(Emu.Store());
@@ -1120,8 +1121,8 @@ protected:
                 std::cout << "  action " << Index << " " << Chosen->Name << " at "
                           << std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() -
                                                                                    Run_Start).count()
-                          << " ms (connected=" << Connected << ", request " << int(Request_State.Current_Code)
-                          << ", script kind " << int(Request_State.Running_Kind) << ")\n";
+                          << " ms (connected=" << Connected << ", request " << int(Current_Link().Request_State.Request_Code())
+                          << ", script kind " << int(Current_Link().Request_State.Running_Kind()) << ")\n";
             if (Transmit)
                 for (Ask& K : Waiting_Cells)
                     Asked(K, Write_Names());

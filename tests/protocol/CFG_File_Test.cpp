@@ -23,6 +23,7 @@
 #include "protocol/Ident.h"
 #include "protocol/Live_Data.h"
 #include "protocol/Param_Codecs.h"
+#include "protocol/Controller_Link.h"
 
 namespace {
 
@@ -32,7 +33,7 @@ class CFG_File_Test : public Protocol_Fixture {
     Protocol_Fixture::SetUp();
     ASSERT_TRUE(Folder.Made());
     Fresh_State();
-    Protocol_Hooks.Show_Message = [this](uint8_t, const std::string& text, int32_t) { Messages.push_back(text); };
+    Current_Link().Protocol_Hooks.Show_Message = [this](uint8_t, const std::string& text, int32_t) { Messages.push_back(text); };
   }
   void TearDown() override {
     Fresh_State();
@@ -48,8 +49,6 @@ class CFG_File_Test : public Protocol_Fixture {
     Calibration_Reset();
     Injectors_Reset();
     GD_Options_Reset();
-    CFG_File_Reset();
-    CLB_Codec_Reset();
     Current_Link().Reset();
     Current_Link().Error_Word = 0;
     Connected = false;
@@ -58,20 +57,20 @@ class CFG_File_Test : public Protocol_Fixture {
     Settings.CFG_File_Name = CFG_No_File;
     Configuration_Create();
     Injector_List_Init();
-    CFG_Startup_Load();
-    CFG_File_Hooks.Clock = [this] { return Clock; };
+    Current_Link().CFG_Startup_Load();
+    Current_Link().CFG_File_Hooks.Clock = [this] { return Clock; };
   }
 
   std::string Car_File() const { return Folder / "Config/AB123.cfg"; }
 
   bool Save_As_Car() {
     Settings.CFG_File_Name = "AB123.cfg";
-    return Save_CFG_File();
+    return Current_Link().Save_CFG_File();
   }
 
   bool Load_Car() {
-    Load_Path = Car_File();
-    return Load_CFG_File();
+    Current_Link().Load_Path = Car_File();
+    return Current_Link().Load_CFG_File();
   }
 
   Test_Folder Folder{"cfgfile"};
@@ -178,7 +177,7 @@ void Off_Default_Record() {
 
 TEST_F(CFG_File_Test, SavedRecordLoadsBackIntoFreshStateAndSavesTheSame) {
   Off_Default_Record();
-  CFG_File_Named = true;
+  Current_Link().CFG_File_Named = true;
   const Configuration_Class saved = Configuration;
   const CLB_Curve curves[] = {CLB_Gas, CLB_RPM, CLB_TPS1, CLB_TPS2, CLB_TPS3, CLB_VAC};
   ASSERT_TRUE(Save_As_Car());
@@ -186,7 +185,7 @@ TEST_F(CFG_File_Test, SavedRecordLoadsBackIntoFreshStateAndSavesTheSame) {
   const std::string second = Read_File(Car_File());
 
   Fresh_State();
-  CFG_File_Named = true;
+  Current_Link().CFG_File_Named = true;
   ASSERT_TRUE(Load_Car());
   Injector_Type_Apply();   // as showing the configuration does: the type's preset drive
   const Configuration_Class& c = Configuration;
@@ -317,7 +316,7 @@ TEST_F(CFG_File_Test, LoadRules) {
     SCOPED_TRACE(row.Name);
     Fresh_State();
     Off_Default_Record();
-    CFG_File_Named = true;
+    Current_Link().CFG_File_Named = true;
     ASSERT_TRUE(Save_As_Car());
     std::string file = Read_File(Car_File());
     row.Edit(file);
@@ -337,7 +336,7 @@ TEST_F(CFG_File_Test, FreeTextStaysOnItsLineAndErrorKeysFollowTheErrorBits) {
   Configuration.User_Name = "A {B}";
   Current_Link().Error_Word = 0x01;
   Settings.Save_Load_Data = true;
-  ASSERT_TRUE(Save_CFG_File());
+  ASSERT_TRUE(Current_Link().Save_CFG_File());
   const std::string file = Read_File(Car_File());
   EXPECT_NE(file.find("line one\x1D\x1Aline (two) {"), std::string::npos);
   EXPECT_NE(file.find("A (B) {"), std::string::npos);
@@ -356,7 +355,7 @@ TEST_F(CFG_File_Test, NamesThatNameNoFileWriteNothing) {
     SCOPED_TRACE(name);
     Messages.clear();
     Settings.CFG_File_Name = name;
-    EXPECT_FALSE(Save_CFG_File());
+    EXPECT_FALSE(Current_Link().Save_CFG_File());
     EXPECT_EQ(Messages, std::vector<std::string>{"Error_CFG_file_not_select"});
   }
   EXPECT_FALSE(sys::Folder_Exists(Folder / "Config"));
@@ -382,19 +381,21 @@ TEST_F(CFG_File_Test, TheAutomaticSaveIsDueOnlyForACarNumberTheControllerHolds) 
       {"AB1.cfg", "AB1", true, false, false},   // the number of the controller before a link loss
       {"AB1.cfg", "AB1", true, false, true, false},   // a curve shaped on the page, not written
   };
-  CFG_Data_Init();
+  Current_Link().CFG_Data_Init();
   for (const Row& row : rows) {
     SCOPED_TRACE(std::string(row.Name) + " / " + row.Car_Number);
     Settings.CFG_File_Name = row.Name;
     Configuration.Car_Number = row.Car_Number;
-    CFG_File_Named = row.Named;
-    Request_State.Car_Number_Read = row.Read_Now;
+    Current_Link().CFG_File_Named = row.Named;
+    Current_Link().Request_State.Reset();
+    if (row.Read_Now) Current_Link().Request_State.Car_Number_Was_Read();
     for (int i = 0; i < CLB_Curve_Count; ++i) {
       const CLB_Curve& curve = CLB_Curve_Of(static_cast<CLB_Curve_Id>(i));
-      Request_State.Curves_Held[static_cast<size_t>(i)] = {curve.In, curve.Out, true};
+      Curve_Held held{curve.In, curve.Out, true};
+      if (i == 0 && !row.Curves_Held) ++held.Out[4];
+      Current_Link().Request_State.Curve_Read(static_cast<size_t>(i), held);
     }
-    if (!row.Curves_Held) ++Request_State.Curves_Held[0].Out[4];
-    EXPECT_EQ(Protocol_Hooks.Car_File_Auto_Save_Due(), row.Due);
+    EXPECT_EQ(Current_Link().Protocol_Hooks.Car_File_Auto_Save_Due(), row.Due);
   }
 }
 
@@ -403,7 +404,7 @@ TEST_F(CFG_File_Test, WithoutSaveLoadDataThePageDecidesTheGroups) {
   ASSERT_TRUE(sys::Create_Folders(Folder / "Config"));
   const std::string kept = "OWN_KEY                      1 {kept}\r\n";
   CFG_Page page = CFG_Page::Other;
-  CFG_File_Hooks.Page_Shown = [&] { return page; };
+  Current_Link().CFG_File_Hooks.Page_Shown = [&] { return page; };
   const std::vector<std::tuple<CFG_Page, bool, bool>> rows = {
       {CFG_Page::Other, false, false},
       {CFG_Page::Configuration, true, false},
@@ -432,15 +433,15 @@ TEST_F(CFG_File_Test, AFolderThatCannotBeMadeIsReportedAndNothingWritten) {
 }
 
 TEST_F(CFG_File_Test, TheLetterSCarriesTheInjectorTypeByItsNumber) {
-  CFG_Data_Init();
-  Param_Codecs_Init();
+  Current_Link().CFG_Data_Init();
+  Current_Link().Param_Codecs_Init();
   Configuration.GI_Type = "KEIHIN";
   Configuration.GI_Num = 4;
-  Set_CFG_Parameter('S');
-  EXPECT_EQ(TX_Frame[1], 'S');
-  EXPECT_EQ(TX_Frame[2], 9);
-  EXPECT_EQ(TX_Frame[3], 4);
-  Param_Codecs_Reset();
+  Current_Link().Set_CFG_Parameter('S');
+  EXPECT_EQ(Current_Link().TX_Frame[1], 'S');
+  EXPECT_EQ(Current_Link().TX_Frame[2], 9);
+  EXPECT_EQ(Current_Link().TX_Frame[3], 4);
+  Current_Link().Reset();
 }
 
 TEST_F(CFG_File_Test, OneHistoryCopyPerMinute) {

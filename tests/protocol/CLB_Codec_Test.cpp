@@ -12,6 +12,7 @@
 #include "protocol/CLB_Codec.h"
 #include "protocol/Controller_Link.h"
 #include "protocol/Ident.h"
+#include "protocol/Controller_Link.h"
 
 namespace {
 
@@ -33,17 +34,17 @@ class CLB_Codec_Test : public Protocol_Fixture {
   void SetUp() override {
     Protocol_Fixture::SetUp();
     Calibration_Reset();
-    CLB_Codec_Reset();
+    link.Reset();
     Configuration.RPM_Source = 1500000;
     Configuration.Pressure_1_Bar = 1315;
     Pressure_Factor = 0.8479;
-    Current_Link().Program_Version_Code = 207;   // a model with the VAC input
-    CLB_Codec_Init();
-    Protocol_Hooks.Show_Message = [this](uint8_t, const std::string& text, int32_t) { Messages.push_back(text); };
+    link.Program_Version_Code = 207;   // a model with the VAC input
+    link.CLB_Codec_Init();
+    link.Protocol_Hooks.Show_Message = [this](uint8_t, const std::string& text, int32_t) { Messages.push_back(text); };
   }
   void TearDown() override {
     Calibration_Reset();
-    CLB_Codec_Reset();
+    link.Reset();
     Protocol_Fixture::TearDown();
   }
 
@@ -52,11 +53,11 @@ class CLB_Codec_Test : public Protocol_Fixture {
     const bool first_block = code <= 0x82;
     const int index = first_block ? code - 0x81 : code - 0x83;
     const uint8_t length = first_block ? 108 : 216;
-    (first_block ? Len_Calibration_1 : Len_Calibration_2) = length;
-    Reply_Length = static_cast<uint16_t>(length + 3);
+    (first_block ? link.Len_Calibration_1 : link.Len_Calibration_2) = length;
+    link.Reply_Length = static_cast<uint16_t>(length + 3);
     for (int k = 0; k < 54; k += 2) {
-      RX_Frame[2 + index * 54 + k] = TX_Frame[2 + k + 1];
-      RX_Frame[2 + index * 54 + k + 1] = TX_Frame[2 + k];
+      link.RX_Frame[2 + index * 54 + k] = link.TX_Frame[2 + k + 1];
+      link.RX_Frame[2 + index * 54 + k + 1] = link.TX_Frame[2 + k];
     }
   }
 
@@ -101,21 +102,21 @@ TEST_F(CLB_Codec_Test, CurvesComeBackFromTheirSubBlocks) {
     curve = CLB_Curve{};
     curve.In = row.In;
     curve.Out = row.Out;
-    if (row.Code <= 0x82) Calc_CLB_K_Gas_RPM(); else Calc_CLB_K_TPS_VAC();
-    Set_CFG_Parameter(row.Code);
-    EXPECT_EQ(TX_Frame[1], row.Code);
-    EXPECT_FALSE(Frame_Pending);   // a sub-block is packed, never sent alone
-    const std::array<uint8_t, 6> wire{TX_Frame[2 + row.Point * 6], TX_Frame[3 + row.Point * 6],
-                                      TX_Frame[4 + row.Point * 6], TX_Frame[5 + row.Point * 6],
-                                      TX_Frame[6 + row.Point * 6], TX_Frame[7 + row.Point * 6]};
+    if (row.Code <= 0x82) Calc_CLB_K_Gas_RPM(); else Calc_CLB_K_TPS_VAC(link.Has_VAC());
+    link.Set_CFG_Parameter(row.Code);
+    EXPECT_EQ(link.TX_Frame[1], row.Code);
+    EXPECT_FALSE(link.Frame_Pending);   // a sub-block is packed, never sent alone
+    const std::array<uint8_t, 6> wire{link.TX_Frame[2 + row.Point * 6], link.TX_Frame[3 + row.Point * 6],
+                                      link.TX_Frame[4 + row.Point * 6], link.TX_Frame[5 + row.Point * 6],
+                                      link.TX_Frame[6 + row.Point * 6], link.TX_Frame[7 + row.Point * 6]};
     EXPECT_EQ(wire, row.Wire);
 
     Reply_From_Sub_Block(row.Code);
     curve = CLB_Curve{};
     curve.Selected = 3;
-    Script[1] = row.Code <= 0x82 ? 34 : 36;
-    Script_PC = 1;
-    Script_Action();
+    link.Script[1] = row.Code <= 0x82 ? 34 : 36;
+    link.Script_PC = 1;
+    link.Script_Action();
     EXPECT_EQ(curve.In[row.Point], row.In_Back);
     EXPECT_EQ(curve.Out[row.Point], row.Out_Back);
     EXPECT_DOUBLE_EQ(curve.K[row.Point], row.K_Back);
@@ -130,13 +131,13 @@ TEST_F(CLB_Codec_Test, ShortBlockKeepsTheCurvesBeyondItAndReportsOncePerConnecti
   CLB_Gas.In = Rising;
   CLB_Gas.Out = {1, 2, 3, 4, 5, 6, 7, 8, 9};
   CLB_RPM.Out.fill(12345);
-  Set_CFG_Parameter(0x81);
+  link.Set_CFG_Parameter(0x81);
   Reply_From_Sub_Block(0x81);
   CLB_Gas = CLB_Curve{};
-  Len_Calibration_1 = 100;   // the gas curve fits, the RPM curve does not
-  Reply_Length = 103;
-  Receiv_CLB_Gas_RPM();
-  Receiv_CLB_Gas_RPM();
+  link.Len_Calibration_1 = 100;   // the gas curve fits, the RPM curve does not
+  link.Reply_Length = 103;
+  link.Receiv_CLB_Gas_RPM();
+  link.Receiv_CLB_Gas_RPM();
   EXPECT_EQ(CLB_Gas.In, Rising);
   EXPECT_EQ(CLB_RPM.Out[4], 12345);
   EXPECT_EQ(Messages, std::vector<std::string>{"Error_CLB_Receiv"});
@@ -145,12 +146,12 @@ TEST_F(CLB_Codec_Test, ShortBlockKeepsTheCurvesBeyondItAndReportsOncePerConnecti
   // only on a new connection.
   Current_Link().Program_Version_Code = 100;
   CLB_VAC.Out.fill(777);
-  Len_Calibration_2 = 108;
-  Reply_Length = 111;
-  Receiv_CLB_TPS_VAC();
+  link.Len_Calibration_2 = 108;
+  link.Reply_Length = 111;
+  link.Receiv_CLB_TPS_VAC();
   EXPECT_EQ(Messages.size(), 1u);
-  ++Script_Connect_Count;   // the connect script ran again
-  Receiv_CLB_TPS_VAC();
+  ++link.Script_Connect_Count;   // the connect script ran again
+  link.Receiv_CLB_TPS_VAC();
   EXPECT_EQ(Messages.size(), 2u);
   EXPECT_EQ(CLB_VAC.Out[0], 777);
 }

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "protocol/Protocol_Fixture.h"
+#include "protocol/Controller_Link.h"
 
 namespace {
 
@@ -14,7 +15,8 @@ using Bytes = std::vector<uint8_t>;
 
 Bytes Armed()
 {
-    return Bytes(TX_Frame, TX_Frame + Frame_Length);
+    const Controller_Link& Link = Current_Link();
+    return Bytes(Link.TX_Frame, Link.TX_Frame + Link.Frame_Length);
 }
 
 class Frames_Test : public Protocol_Fixture {
@@ -22,280 +24,280 @@ protected:
     void SetUp() override
     {
         Protocol_Fixture::SetUp();
-        Sent_Frame[0] = Mode_Controller;
+        link.Sent_Frame[0] = Mode_Controller;
     }
     void Put_Reply(const Bytes& r)
     {
-        std::copy(r.begin(), r.end(), RX_Frame);
+        std::copy(r.begin(), r.end(), link.RX_Frame);
     }
 };
 
 TEST_F(Frames_Test, Probe_Is_Armed_Not_Written_And_Its_Reply_Sets_The_Ident_Length)
 {
-    Sent_Frame[0] = Mode_Loader;   // the probe brings the link back to the controller
-    Send_Connect();
+    link.Sent_Frame[0] = Mode_Loader;   // the probe brings the link back to the controller
+    link.Send_Connect();
     EXPECT_EQ(Armed(), (Bytes{0x61, 0x21, 0x21, 0x21, 0xC4}));
-    EXPECT_EQ(Reply_Length, 4);
-    EXPECT_TRUE(Frame_Pending);
-    EXPECT_TRUE(Script_Pause);
-    EXPECT_TRUE(Link_Timer_Sending.Enabled());
-    EXPECT_EQ(Link_Timer_Sending.Interval(), 60u);
+    EXPECT_EQ(link.Reply_Length, 4);
+    EXPECT_TRUE(link.Frame_Pending);
+    EXPECT_TRUE(link.Script_Pause);
+    EXPECT_TRUE(link.Link_Timer_Sending.Enabled());
+    EXPECT_EQ(link.Link_Timer_Sending.Interval(), 60u);
 
-    Sent_Frame[0] = 0x61;
-    Sent_Frame[1] = 0x21;
+    link.Sent_Frame[0] = 0x61;
+    link.Sent_Frame[1] = 0x21;
     Put_Reply({0x61, 0x21, 45, static_cast<uint8_t>(0x61 + 0x21 + 45)});
-    ASSERT_TRUE(Reply_Valid(4));
-    Send_Ident_Request();
-    EXPECT_EQ(Reply_Length, 48);
+    ASSERT_TRUE(link.Reply_Valid(4));
+    link.Send_Ident_Request();
+    EXPECT_EQ(link.Reply_Length, 48);
     EXPECT_EQ(Armed(), (Bytes{0x61, 0x22, 0x22, 0x22, 0xC7}));
 
     // The largest data length still gives a reply the buffers hold.
-    RX_Frame[2] = 255;
-    Send_Ident_Request();
-    EXPECT_EQ(Reply_Length, 258);
-    EXPECT_TRUE(Frame_Pending);
+    link.RX_Frame[2] = 255;
+    link.Send_Ident_Request();
+    EXPECT_EQ(link.Reply_Length, 258);
+    EXPECT_TRUE(link.Frame_Pending);
 }
 
 TEST_F(Frames_Test, New_Frames_Carry_The_Mode_Byte_Of_The_Last_Sent_Frame)
 {
-    Sent_Frame[0] = Mode_Loader;
-    Send_Control_0_1();
-    EXPECT_EQ(TX_Frame[0], Mode_Loader);
-    Len_Current_Data = 62;
-    Send_Read_Block_26();
-    EXPECT_EQ(TX_Frame[0], Mode_Loader);
-    EXPECT_EQ(Reply_Length, 65);
+    link.Sent_Frame[0] = Mode_Loader;
+    link.Send_Control_0_1();
+    EXPECT_EQ(link.TX_Frame[0], Mode_Loader);
+    link.Len_Current_Data = 62;
+    link.Send_Read_Block_26();
+    EXPECT_EQ(link.TX_Frame[0], Mode_Loader);
+    EXPECT_EQ(link.Reply_Length, 65);
 }
 
 TEST_F(Frames_Test, Requests_After_A_Long_Write_Are_Five_Bytes)
 {
-    Write_Frame_Length = 11;
+    link.Write_Frame_Length = 11;
     Configuration.Car_Number = "AB";
-    Send_Car_Num();
-    ASSERT_EQ(Frame_Length, 11);
-    Send_Car_Num_Request();
+    link.Send_Car_Num();
+    ASSERT_EQ(link.Frame_Length, 11);
+    link.Send_Car_Num_Request();
     EXPECT_EQ(Armed(), (Bytes{0x61, 0x2D, 0x08, 0x08, 0x9E}));
-    Send_Car_Num();
-    Len_Configuration = 100;
-    Send_Read_Block_27();
+    link.Send_Car_Num();
+    link.Len_Configuration = 100;
+    link.Send_Read_Block_27();
     EXPECT_EQ(Armed(), (Bytes{0x61, 0x27, 0x27, 0x27, 0xD6}));
-    EXPECT_EQ(Reply_Length, 103);
+    EXPECT_EQ(link.Reply_Length, 103);
 }
 
 TEST_F(Frames_Test, Reply_Is_Judged_Against_The_Sent_Frame)
 {
-    Sent_Frame[1] = 0x2D;
-    Reply_Length = 11;
+    link.Sent_Frame[1] = 0x2D;
+    link.Reply_Length = 11;
     Bytes r{0x61, 0x2D, 'K', 'A', '1', 0xFF, 0xFF, 0xFF, 0xFF, 0xFF};
     r.push_back(Frame_Sum(r.data(), r.size() + 1));
     Put_Reply(r);
-    TX_Frame[1] = 0x26;   // the next frame is already being built
-    EXPECT_TRUE(Reply_Valid(11));
-    EXPECT_FALSE(Reply_Valid(10));                 // short
-    RX_Frame[10] ^= 1;
-    EXPECT_FALSE(Reply_Valid(11));                 // wrong sum
-    RX_Frame[10] ^= 1;
-    RX_Frame[1] = 0x2E;
-    RX_Frame[10] = Frame_Sum(RX_Frame, 11);
-    EXPECT_FALSE(Reply_Valid(11));                 // correct sum, other command
-    Reply_Length = 2;
-    EXPECT_FALSE(Reply_Valid(2));                  // no reply is shorter than 3
+    link.TX_Frame[1] = 0x26;   // the next frame is already being built
+    EXPECT_TRUE(link.Reply_Valid(11));
+    EXPECT_FALSE(link.Reply_Valid(10));                 // short
+    link.RX_Frame[10] ^= 1;
+    EXPECT_FALSE(link.Reply_Valid(11));                 // wrong sum
+    link.RX_Frame[10] ^= 1;
+    link.RX_Frame[1] = 0x2E;
+    link.RX_Frame[10] = Frame_Sum(link.RX_Frame, 11);
+    EXPECT_FALSE(link.Reply_Valid(11));                 // correct sum, other command
+    link.Reply_Length = 2;
+    EXPECT_FALSE(link.Reply_Valid(2));                  // no reply is shorter than 3
 }
 
 TEST_F(Frames_Test, Gas_Forcing_Bits_Follow_Buttons_And_Injector_Count)
 {
     bool down[9] = {false, true, true, true, true, true, true, true, true};
-    Protocol_Hooks.Gas_Fors_Down = [&](int k) { return down[k]; };
+    link.Protocol_Hooks.Gas_Fors_Down = [&](int k) { return down[k]; };
     Configuration.GI_Num = 6;
-    Send_Gas_Fors();
+    link.Send_Gas_Fors();
     EXPECT_EQ(Armed(), (Bytes{0x61, 0x23, 0x34, 0xF4, static_cast<uint8_t>(0x61 + 0x23 + 0x34 + 0xF4)}));
-    EXPECT_EQ(Reply_Length, 3);
-    EXPECT_TRUE(New_Frame);
+    EXPECT_EQ(link.Reply_Length, 3);
+    EXPECT_TRUE(link.Request_State.New_Frame());
 
     Configuration.GI_Num = 2;
-    Send_Gas_Fors();
-    EXPECT_EQ(TX_Frame[2], 0x04);
-    EXPECT_EQ(TX_Frame[3], 0x34);
+    link.Send_Gas_Fors();
+    EXPECT_EQ(link.TX_Frame[2], 0x04);
+    EXPECT_EQ(link.TX_Frame[3], 0x34);
 
     // Button 1 counts even with no injectors configured; 7 and 8 have no bit.
     Configuration.GI_Num = 0;
     for (int k = 2; k <= 6; ++k) down[k] = false;
-    Send_Gas_Fors();
-    EXPECT_EQ(TX_Frame[2], 0x04);
-    EXPECT_EQ(TX_Frame[3], 0x14);
+    link.Send_Gas_Fors();
+    EXPECT_EQ(link.TX_Frame[2], 0x04);
+    EXPECT_EQ(link.TX_Frame[3], 0x14);
 }
 
 TEST_F(Frames_Test, Work_Mode_Request_Cycles_Petrol_Automatic_Gas)
 {
     const std::pair<uint8_t, uint8_t> cycle[] = {{1, 2}, {2, 4}, {4, 1}};
     for (auto [now, next] : cycle) {
-        Current_Link().Work_Mode = now;
-        Send_Work_Mode();
-        EXPECT_EQ(TX_Frame[2], 0);
-        EXPECT_EQ(TX_Frame[3], next) << "from mode " << int(now);
+        link.Work_Mode = now;
+        link.Send_Work_Mode();
+        EXPECT_EQ(link.TX_Frame[2], 0);
+        EXPECT_EQ(link.TX_Frame[3], next) << "from mode " << int(now);
     }
-    Current_Link().Error_Control_Word = 0x1234;
-    Send_Error_Control();
+    link.Error_Control_Word = 0x1234;
+    link.Send_Error_Control();
     EXPECT_EQ(Armed(), (Bytes{0x61, 0x24, 0x12, 0x34, static_cast<uint8_t>(0x61 + 0x24 + 0x12 + 0x34)}));
 }
 
 TEST_F(Frames_Test, Car_Number_Is_Padded_To_Eight_Bytes)
 {
-    Set_Write_Length_Car_Num();
+    link.Set_Write_Length_Car_Num();
     Configuration.Car_Number = "K7B";
-    Send_Car_Num();
-    ASSERT_EQ(Frame_Length, 11);
-    EXPECT_EQ(Bytes(TX_Frame + 1, TX_Frame + 10),
+    link.Send_Car_Num();
+    ASSERT_EQ(link.Frame_Length, 11);
+    EXPECT_EQ(Bytes(link.TX_Frame + 1, link.TX_Frame + 10),
               (Bytes{0x35, 'K', '7', 'B', 0xFF, 0xFF, 0xFF, 0xFF, 0xFF}));
-    EXPECT_EQ(TX_Frame[10], Frame_Sum(TX_Frame, 11));
+    EXPECT_EQ(link.TX_Frame[10], Frame_Sum(link.TX_Frame, 11));
 
     Configuration.Car_Number = "";
-    Send_Car_Num();
-    EXPECT_EQ(Bytes(TX_Frame + 2, TX_Frame + 10), Bytes(8, 0xFF));
+    link.Send_Car_Num();
+    EXPECT_EQ(Bytes(link.TX_Frame + 2, link.TX_Frame + 10), Bytes(8, 0xFF));
 
     Configuration.Car_Number = "ABCDEFGHIJ";   // never more than 8 bytes
-    Send_Car_Num();
-    EXPECT_EQ(Bytes(TX_Frame + 2, TX_Frame + 10), (Bytes{'A', 'B', 'C', 'D', 'E', 'F', 'G', 'H'}));
-    EXPECT_EQ(TX_Frame[10], Frame_Sum(TX_Frame, 11));
+    link.Send_Car_Num();
+    EXPECT_EQ(Bytes(link.TX_Frame + 2, link.TX_Frame + 10), (Bytes{'A', 'B', 'C', 'D', 'E', 'F', 'G', 'H'}));
+    EXPECT_EQ(link.TX_Frame[10], Frame_Sum(link.TX_Frame, 11));
 }
 
 TEST_F(Frames_Test, List_And_Calibration_Write_Lengths)
 {
     int count = 50;
-    Protocol_Hooks.Build_Full_List = [&] { return count; };
-    Prepare_CFG_Write();
-    EXPECT_EQ(Write_Frame_Length, 153);
+    link.Protocol_Hooks.Build_Full_List = [&] { return count; };
+    link.Prepare_CFG_Write();
+    EXPECT_EQ(link.Write_Frame_Length, 153);
     count = 52;
-    Prepare_CFG_Write();
-    EXPECT_EQ(Write_Frame_Length, 159);
+    link.Prepare_CFG_Write();
+    EXPECT_EQ(link.Write_Frame_Length, 159);
 
-    Protocol_Hooks.Build_CLB_List_1 = [] { return 3; };
-    Prepare_CLB_Write_1();
-    EXPECT_EQ(Write_Frame_Length, 116);
+    link.Protocol_Hooks.Build_CLB_List_1 = [] { return 3; };
+    link.Prepare_CLB_Write_1();
+    EXPECT_EQ(link.Write_Frame_Length, 116);
     int clb2 = 4;
-    Protocol_Hooks.Build_CLB_List_2 = [&] { return clb2; };
-    Prepare_CLB_Write_2();
-    EXPECT_EQ(Write_Frame_Length, 171);
+    link.Protocol_Hooks.Build_CLB_List_2 = [&] { return clb2; };
+    link.Prepare_CLB_Write_2();
+    EXPECT_EQ(link.Write_Frame_Length, 171);
     clb2 = 5;
-    Prepare_CLB_Write_2();
-    EXPECT_EQ(Write_Frame_Length, 226);
+    link.Prepare_CLB_Write_2();
+    EXPECT_EQ(link.Write_Frame_Length, 226);
 
     // The list frame goes out with the announced length and the packed bytes.
-    Protocol_Hooks.Pack_Block_List = [] { TX_Frame[2] = 0x81; };
+    link.Protocol_Hooks.Pack_Block_List = [this] { link.TX_Frame[2] = 0x81; };
     bool slopes = false;
-    Protocol_Hooks.Calc_CLB_K_TPS_VAC = [&] { slopes = true; };
-    Send_CLB_Block_2();
+    link.Protocol_Hooks.Calc_CLB_K_TPS_VAC = [&] { slopes = true; };
+    link.Send_CLB_Block_2();
     EXPECT_TRUE(slopes);
-    EXPECT_EQ(Frame_Length, 226);
-    EXPECT_EQ(TX_Frame[1], 0x31);
-    EXPECT_EQ(TX_Frame[2], 0x81);
-    EXPECT_EQ(TX_Frame[225], Frame_Sum(TX_Frame, 226));
-    EXPECT_EQ(Reply_Length, 3);
+    EXPECT_EQ(link.Frame_Length, 226);
+    EXPECT_EQ(link.TX_Frame[1], 0x31);
+    EXPECT_EQ(link.TX_Frame[2], 0x81);
+    EXPECT_EQ(link.TX_Frame[225], Frame_Sum(link.TX_Frame, 226));
+    EXPECT_EQ(link.Reply_Length, 3);
 }
 
 TEST_F(Frames_Test, Table_Chunks_Never_Pass_The_Image)
 {
-    RPM_Tab_Image_Length = 110;
-    RPM_Tab_Position = 10;     // 100 left
-    Set_Write_Length_RPM_Chunk();
-    EXPECT_EQ(Write_Frame_Length, 67);
-    Send_RPM_Tab_Chunk_Request();
-    EXPECT_EQ(TX_Frame[2], 64);
-    EXPECT_EQ(Reply_Length, 67);
+    link.RPM_Tab_Image_Length = 110;
+    link.RPM_Tab_Position = 10;     // 100 left
+    link.Set_Write_Length_RPM_Chunk();
+    EXPECT_EQ(link.Write_Frame_Length, 67);
+    link.Send_RPM_Tab_Chunk_Request();
+    EXPECT_EQ(link.TX_Frame[2], 64);
+    EXPECT_EQ(link.Reply_Length, 67);
 
-    RPM_Tab_Position = 100;    // 10 left
-    Set_Write_Length_RPM_Chunk();
-    EXPECT_EQ(Write_Frame_Length, 13);
-    Send_RPM_Tab_Chunk_Request();
-    EXPECT_EQ(TX_Frame[2], 10);
-    EXPECT_EQ(Reply_Length, 13);
+    link.RPM_Tab_Position = 100;    // 10 left
+    link.Set_Write_Length_RPM_Chunk();
+    EXPECT_EQ(link.Write_Frame_Length, 13);
+    link.Send_RPM_Tab_Chunk_Request();
+    EXPECT_EQ(link.TX_Frame[2], 10);
+    EXPECT_EQ(link.Reply_Length, 13);
 
-    RPM_Tab_Position = 200;    // past the end: nothing more is asked for
-    Send_RPM_Tab_Chunk_Request();
-    EXPECT_EQ(TX_Frame[2], 0);
-    EXPECT_EQ(Reply_Length, 3);
+    link.RPM_Tab_Position = 200;    // past the end: nothing more is asked for
+    link.Send_RPM_Tab_Chunk_Request();
+    EXPECT_EQ(link.TX_Frame[2], 0);
+    EXPECT_EQ(link.Reply_Length, 3);
 
     // Writing: the chunk takes the next image bytes and advances the position.
-    for (int i = 0; i < 110; ++i) RPM_Tab_Image[i] = static_cast<uint8_t>(i);
-    RPM_Tab_Position = 100;
-    Set_Write_Length_RPM_Chunk();
-    Send_RPM_Tab_Chunk();
-    EXPECT_EQ(Frame_Length, 13);
-    EXPECT_EQ(TX_Frame[1], 0x33);
-    EXPECT_EQ(TX_Frame[2], 100);
-    EXPECT_EQ(TX_Frame[11], 109);
-    EXPECT_EQ(RPM_Tab_Position, 110);
-    EXPECT_TRUE(RPM_Tab_Transfer_Done());
+    for (int i = 0; i < 110; ++i) link.RPM_Tab_Image[i] = static_cast<uint8_t>(i);
+    link.RPM_Tab_Position = 100;
+    link.Set_Write_Length_RPM_Chunk();
+    link.Send_RPM_Tab_Chunk();
+    EXPECT_EQ(link.Frame_Length, 13);
+    EXPECT_EQ(link.TX_Frame[1], 0x33);
+    EXPECT_EQ(link.TX_Frame[2], 100);
+    EXPECT_EQ(link.TX_Frame[11], 109);
+    EXPECT_EQ(link.RPM_Tab_Position, 110);
+    EXPECT_TRUE(link.RPM_Tab_Transfer_Done());
 
     // Reading: a reply's data lands at the position; the image never overflows.
-    RPM_Tab_Cols = 13;
-    RPM_Tab_Rows = 24;
-    RPM_Tab_Transfer_Start();
-    EXPECT_EQ(RPM_Tab_Image_Length, 362);
-    RPM_Tab_Position = RPM_Tab_Image_Size - 2;
-    Reply_Length = 67;
-    RX_Frame[2] = 0xAA;
-    RX_Frame[3] = 0xBB;
-    RPM_Tab_Frame_To_Image();
-    EXPECT_EQ(RPM_Tab_Image[RPM_Tab_Image_Size - 1], 0xBB);
-    EXPECT_TRUE(RPM_Tab_Transfer_Done());
+    link.RPM_Tab_Cols = 13;
+    link.RPM_Tab_Rows = 24;
+    link.RPM_Tab_Transfer_Start();
+    EXPECT_EQ(link.RPM_Tab_Image_Length, 362);
+    link.RPM_Tab_Position = RPM_Tab_Image_Size - 2;
+    link.Reply_Length = 67;
+    link.RX_Frame[2] = 0xAA;
+    link.RX_Frame[3] = 0xBB;
+    link.RPM_Tab_Frame_To_Image();
+    EXPECT_EQ(link.RPM_Tab_Image[RPM_Tab_Image_Size - 1], 0xBB);
+    EXPECT_TRUE(link.RPM_Tab_Transfer_Done());
 }
 
 TEST_F(Frames_Test, Service_Time_Frame_And_Transmission_Status)
 {
-    Send_Write_Announce();   // queues the transmission text
-    EXPECT_EQ(Current_Link().Status_Queue.Count, 1);
-    Write_Frame_Length = 9;
+    link.Send_Write_Announce();   // queues the transmission text
+    EXPECT_EQ(link.Status_Queue.Count, 1);
+    link.Write_Frame_Length = 9;
     Configuration.Service_Time = 250;
-    Send_Service_Time();
+    link.Send_Service_Time();
     EXPECT_EQ(Armed(), (Bytes{0x61, 0x36, 0x00, 0xFA, 0x00, 0x00, 0x3A, 0x98,
-                              Frame_Sum(TX_Frame, 9)}));
-    EXPECT_EQ(Current_Link().Status_Queue.Count, 0);
+                              Frame_Sum(link.TX_Frame, 9)}));
+    EXPECT_EQ(link.Status_Queue.Count, 0);
 }
 
 TEST_F(Frames_Test, Announce_Carries_The_Write_Length)
 {
-    Write_Frame_Length = 153;
-    Send_Write_Announce();
+    link.Write_Frame_Length = 153;
+    link.Send_Write_Announce();
     EXPECT_EQ(Armed(), (Bytes{0x61, 0x25, 0x25, 153, static_cast<uint8_t>(0x61 + 0x25 + 0x25 + 153)}));
-    EXPECT_EQ(Reply_Length, 3);
+    EXPECT_EQ(link.Reply_Length, 3);
 }
 
 TEST_F(Frames_Test, Password_Block_Is_Text_Then_Info_Padded_To_64)
 {
-    Password_Write_Block = Password_Block_Build("1234", std::string(70, 'i'));   // cut at 64
-    Set_Write_Length_Password();
-    Send_Password();
-    ASSERT_EQ(Frame_Length, 67);
-    EXPECT_EQ(Bytes(TX_Frame + 2, TX_Frame + 10), (Bytes{'1', '2', '3', '4', 0xFF, 0xFF, 0xFF, 0xFF}));
-    EXPECT_EQ(TX_Frame[10], 'i');
-    EXPECT_EQ(TX_Frame[65], 'i');
-    EXPECT_EQ(TX_Frame[66], Frame_Sum(TX_Frame, 67));
+    link.Password_Write_Block = Password_Block_Build("1234", std::string(70, 'i'));   // cut at 64
+    link.Set_Write_Length_Password();
+    link.Send_Password();
+    ASSERT_EQ(link.Frame_Length, 67);
+    EXPECT_EQ(Bytes(link.TX_Frame + 2, link.TX_Frame + 10), (Bytes{'1', '2', '3', '4', 0xFF, 0xFF, 0xFF, 0xFF}));
+    EXPECT_EQ(link.TX_Frame[10], 'i');
+    EXPECT_EQ(link.TX_Frame[65], 'i');
+    EXPECT_EQ(link.TX_Frame[66], Frame_Sum(link.TX_Frame, 67));
 }
 
 TEST_F(Frames_Test, Live_Read_Saves_The_Car_File_After_A_Frame_Changed_The_Controller)
 {
     int saves = 0;
     bool named = true;
-    Protocol_Hooks.Car_File_Auto_Save_Due = [&] { return named; };
-    Protocol_Hooks.Save_Car_File = [&] { ++saves; New_Frame = false; };
-    Send_Read_Block_26();
+    link.Protocol_Hooks.Car_File_Auto_Save_Due = [&] { return named; };
+    link.Protocol_Hooks.Save_Car_File = [&] { ++saves; link.Request_State.Set_New_Frame(false); };
+    link.Send_Read_Block_26();
     EXPECT_EQ(saves, 0);
-    Send_Control_0_2();   // any frame started with Begin_Frame
-    Send_Read_Block_26();
+    link.Send_Control_0_2();   // any frame started with Begin_Frame
+    link.Send_Read_Block_26();
     EXPECT_EQ(saves, 1);
-    Send_Read_Block_26();
+    link.Send_Read_Block_26();
     EXPECT_EQ(saves, 1);
     // A read of the table alone brings nothing for the file; a read of the configuration does.
-    Send_RPM_Tab_Size_Request();
-    Send_Read_Block_26();
+    link.Send_RPM_Tab_Size_Request();
+    link.Send_Read_Block_26();
     EXPECT_EQ(saves, 1);
-    Send_Read_Block_27();
-    Send_Read_Block_26();
+    link.Send_Read_Block_27();
+    link.Send_Read_Block_26();
     EXPECT_EQ(saves, 2);
     named = false;
-    Send_Control_0_2();
-    Send_Read_Block_26();
+    link.Send_Control_0_2();
+    link.Send_Read_Block_26();
     EXPECT_EQ(saves, 2);
 }
 
@@ -320,16 +322,16 @@ TEST_F(Frames_Test, Probe_Advances_The_Port_Search)
 {
     bool searching = true;
     int switches = 0;
-    Protocol_Hooks.Port_Search_On = [&] { return searching; };
-    Protocol_Hooks.Open_Next_Port = [&] { ++switches; };
-    Send_Connect();
-    Send_Connect();
+    link.Protocol_Hooks.Port_Search_On = [&] { return searching; };
+    link.Protocol_Hooks.Open_Next_Port = [&] { ++switches; };
+    link.Send_Connect();
+    link.Send_Connect();
     EXPECT_EQ(switches, 0);
-    Send_Connect();   // the third unanswered probe asks for the next port
+    link.Send_Connect();   // the third unanswered probe asks for the next port
     EXPECT_EQ(switches, 1);
-    EXPECT_EQ(Probe_Count, 0);
+    EXPECT_EQ(link.Probe_Count, 0);
     searching = false;
-    for (int i = 0; i < 5; ++i) Send_Connect();
+    for (int i = 0; i < 5; ++i) link.Send_Connect();
     EXPECT_EQ(switches, 1);
 }
 

@@ -5,6 +5,7 @@
 #include "protocol/Controller_Link.h"
 #include "protocol/Frames.h"
 #include "protocol/Ident.h"
+#include "protocol/Controller_Link.h"
 #include "main/Process_State.h"
 #include "common/Test_Link_Observer.h"
 
@@ -221,21 +222,21 @@ TEST_F(Ident_Test, ScriptActionTakesLengthsFromTheReceiveBuffer) {
   int windows = 0;
   Watch.On_Ident_Windows = [&] { ++windows; };
   const auto r = Reply(1, "MerivantGD8", "8.00", {0, 0, 0, 0, 0, 0}, {64, 100, 110, 165});
-  std::memcpy(RX_Frame, r.data(), r.size());
-  Reply_Length = static_cast<uint16_t>(r.size());
+  std::memcpy(link.RX_Frame, r.data(), r.size());
+  link.Reply_Length = static_cast<uint16_t>(r.size());
   link.Receiv_Ident_Data();
-  EXPECT_EQ(Len_Current_Data, 64);
-  EXPECT_EQ(Len_Configuration, 100);
-  EXPECT_EQ(Len_Calibration_1, 110);
-  EXPECT_EQ(Len_Calibration_2, 165);
+  EXPECT_EQ(link.Len_Current_Data, 64);
+  EXPECT_EQ(link.Len_Configuration, 100);
+  EXPECT_EQ(link.Len_Calibration_1, 110);
+  EXPECT_EQ(link.Len_Calibration_2, 165);
   EXPECT_EQ(link.Max_Injectors(), 8);
   EXPECT_TRUE(link.Has_TPS_Zero());
   EXPECT_FALSE(link.Has_VAC());
   EXPECT_EQ(windows, 1);
 
-  Reply_Length = 3;  // refused: nothing taken, no window step
+  link.Reply_Length = 3;  // refused: nothing taken, no window step
   link.Receiv_Ident_Data();
-  EXPECT_EQ(Len_Current_Data, 64);
+  EXPECT_EQ(link.Len_Current_Data, 64);
   EXPECT_EQ(windows, 1);
   EXPECT_TRUE(link.Ident_Status_Failed());
 }

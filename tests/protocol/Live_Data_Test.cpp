@@ -8,6 +8,7 @@
 #include "language/Language.h"
 #include "protocol/Frames.h"
 #include "protocol/Live_Data.h"
+#include "protocol/Controller_Link.h"
 #include "main/Process_State.h"
 
 #include <gtest/gtest.h>
@@ -342,8 +343,8 @@ TEST_F(Live_Data_Test, ScriptActionDecodesTheReceiveBufferInOrder) {
   Rx[3] = 0x03;
   Rx[59] = 0x20;
   Word(24, 1500);
-  std::memcpy(RX_Frame, Rx.data(), Rx.size());
-  Reply_Length = static_cast<uint16_t>(Rx.size());
+  std::memcpy(link.RX_Frame, Rx.data(), Rx.size());
+  link.Reply_Length = static_cast<uint16_t>(Rx.size());
   link.Receiv_Current_Data();
   EXPECT_EQ(calls, (std::vector<std::string>{"mode 4 3", "level 32", "memo", "values 1000"}));
   calls.clear();

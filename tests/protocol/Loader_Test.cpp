@@ -14,6 +14,7 @@
 #include "common/Test_Folder.h"
 #include "protocol/Protocol_Fixture.h"
 #include "protocol/Script.h"
+#include "protocol/Controller_Link.h"
 
 namespace {
 
@@ -196,17 +197,17 @@ protected:
     void Answer(uint8_t Version = 5, uint8_t Type = 'K')
     {
         ASSERT_TRUE(Take_Armed_Frame());
-        Bytes Reply{Sent_Frame[0], Sent_Frame[1]};
-        if (Sent_Frame[1] == Loader_Poll_Command) {
+        Bytes Reply{Current_Link().Sent_Frame[0], Current_Link().Sent_Frame[1]};
+        if (Current_Link().Sent_Frame[1] == Loader_Poll_Command) {
             Reply.push_back(Version);
             Reply.push_back(Type);
         }
         Reply.push_back(fw::Sum_Of(Reply));
-        std::copy(Reply.begin(), Reply.end(), RX_Frame);
-        ASSERT_TRUE(Reply_Valid(Reply.size()));
+        std::copy(Reply.begin(), Reply.end(), link.RX_Frame);
+        ASSERT_TRUE(link.Reply_Valid(Reply.size()));
         link.Receiv_Loader_Data();
     }
-    Bytes Armed() const { return Bytes(TX_Frame, TX_Frame + Frame_Length); }
+    Bytes Armed() const { return Bytes(Current_Link().TX_Frame, Current_Link().TX_Frame + Current_Link().Frame_Length); }
 
     // Loads a file: checked, opened and rewound, the start request set.
     void Load(const fw::Writer& W)
@@ -216,7 +217,7 @@ protected:
         Firmware_Check Check;
         ASSERT_TRUE(link.Loader_Open_File(Check)) << Check.Error_Key;
         link.Loader_Rewind_File();
-        Ask_Request(Loader_Request_Start, Request_Target::Loader);
+        link.Ask_Request(Loader_Request_Start, Request_Target::Loader);
     }
 
     Test_Folder Folder{"loader"};

@@ -12,6 +12,7 @@
 #include "protocol/Param_Codecs.h"
 #include "protocol/Protocol_Emulator_Fixture.h"
 #include "protocol/Write_Lists.h"
+#include "protocol/Controller_Link.h"
 
 namespace {
 
@@ -53,11 +54,11 @@ protected:
     void SetUp() override
     {
         Protocol_Emulator_Fixture::SetUp();
-        Param_Codecs_Init();
+        link.Param_Codecs_Init();
         Program_Paths_Set({.Program_Dir = KARDUN_RESOURCE_DIR, .Temperature_File_Name = "KardunGD.dat"});
-        Current_Link().Program_Version_Code = 206;   // no VAC input until an identification says otherwise
+        link.Program_Version_Code = 206;   // no VAC input until an identification says otherwise
         Injector_List_Init();
-        CFG_Codec_Hooks.Infl_Limits_Show = [this](Infl_Factor, int32_t, int32_t lo, int32_t hi) { range = {lo, hi}; };
+        link.CFG_Codec_Hooks.Infl_Limits_Show = [this](Infl_Factor, int32_t, int32_t lo, int32_t hi) { range = {lo, hi}; };
         Temperature_Hooks.Report = [this](const std::string&) { ++table_reports; };
     }
     // Sets a request and exchanges frames until the main poll reads live data again after
@@ -65,11 +66,11 @@ protected:
     std::vector<Bytes> Serve(uint8_t request)
     {
         const size_t from = Logged_Size();
-        Request_Code = request;
+        link.Ask_Request(request);
         for (bool served = false, done = false; !done && written < from + 40;) {
             EXPECT_TRUE(Exchange());
-            done = served && Sent_Frame[1] == 0x26;
-            served = served || (Request_Code == 0 && Sent_Frame[1] != 0x26);
+            done = served && link.Sent_Frame[1] == 0x26;
+            served = served || (link.Request_State.Request_Code() == 0 && link.Sent_Frame[1] != 0x26);
         }
         Logged_Size();
         std::vector<Bytes> sent;
@@ -80,10 +81,10 @@ protected:
     // The pair a letter's encoder sends, as the controller stores it (words low byte first).
     std::array<uint8_t, 2> Stored(uint8_t letter)
     {
-        Set_CFG_Parameter(letter);
-        Frame_Pending = false;
+        link.Set_CFG_Parameter(letter);
+        link.Frame_Pending = false;
         const bool word = emu::Controller_Emulator::Is_Word_Letter(letter);
-        return {word ? TX_Frame[3] : TX_Frame[2], word ? TX_Frame[2] : TX_Frame[3]};
+        return {word ? link.TX_Frame[3] : link.TX_Frame[2], word ? link.TX_Frame[2] : link.TX_Frame[3]};
     }
     std::pair<int32_t, int32_t> range;
     int table_reports = 0;
@@ -94,9 +95,9 @@ TEST_F(Param_Codecs_Test, Letters_Encoded_Stored_By_The_Controller_And_Decoded)
     // The letters whose bytes are more than their fields as they are (every letter goes
     // through the controller in the round trip below), and the edge cases.
     struct Row { uint8_t Letter; std::function<void(C&)> Change; int B2, B3; std::function<Ints(const C&)> Fields; Ints Decoded; };
-    const auto Sweep_On = [](C&) { CFG_Codec_Hooks.RPM_StartStop_Down = [] { return true; }; };
+    const auto Sweep_On = [this](C&) { link.CFG_Codec_Hooks.RPM_StartStop_Down = [] { return true; }; };
     const std::vector<Row> rows{
-        {'A', nullptr, 0x12, 0x34, FIELDS(CFG_ID_Received), {0x1234}},
+        {'A', nullptr, 0x12, 0x34, FIELDS(Current_Link().CFG_ID_Received), {0x1234}},
         {'C', nullptr, 0x32, 0x6E, FIELDS(c.GP_Buzzer_ON, c.LPG_on, c.Sensor_OFF, c.DS_Correction_ON, c.Limit_TPS_ON, c.Cut_Off_Edge), {}},
         {'E', nullptr, 0x00, 0x67, FIELDS(c.RPM_Sensitiv), {251}},
         {'E', Sweep_On, 0x80, 0x67, FIELDS(c.RPM_Sensitiv), {251}},   // the sweep bit is no value
@@ -132,14 +133,14 @@ TEST_F(Param_Codecs_Test, Letters_Encoded_Stored_By_The_Controller_And_Decoded)
     for (const Row& row : rows) {
         SCOPED_TRACE(std::string("letter ") + char(row.Letter));
         Configuration = Off_Default();
-        CFG_Codec_Hooks.RPM_StartStop_Down = nullptr;
+        link.CFG_Codec_Hooks.RPM_StartStop_Down = nullptr;
         if (row.Change)
             row.Change(Configuration);
-        std::memset(TX_Frame, 0xEE, sizeof TX_Frame);
-        Set_CFG_Parameter(row.Letter);
-        EXPECT_TRUE(Frame_Pending && Frame_Length == 5 && Reply_Length == 3 && TX_Frame[1] == row.Letter);
-        EXPECT_EQ(TX_Frame[4], Frame_Sum(TX_Frame, 5));
-        EXPECT_EQ((Ints{TX_Frame[2], TX_Frame[3]}), (Ints{row.B2, row.B3}));
+        std::memset(link.TX_Frame, 0xEE, sizeof link.TX_Frame);
+        link.Set_CFG_Parameter(row.Letter);
+        EXPECT_TRUE(link.Frame_Pending && link.Frame_Length == 5 && link.Reply_Length == 3 && link.TX_Frame[1] == row.Letter);
+        EXPECT_EQ(link.TX_Frame[4], Frame_Sum(link.TX_Frame, 5));
+        EXPECT_EQ((Ints{link.TX_Frame[2], link.TX_Frame[3]}), (Ints{row.B2, row.B3}));
         // Read back into a record that holds only the constants sent before in the full list.
         const C sent = Configuration;
         const auto pair = Stored(row.Letter);
@@ -147,9 +148,9 @@ TEST_F(Param_Codecs_Test, Letters_Encoded_Stored_By_The_Controller_And_Decoded)
         Configuration.Pressure_1_Bar = sent.Pressure_1_Bar;
         Configuration.RPM_Source = row.Letter == 'F' ? 0 : sent.RPM_Source;
         Configuration.Thermocouple_Factor = sent.Thermocouple_Factor;
-        CFG_ID_Received = 0;
-        RX_Frame[2] = pair[0], RX_Frame[3] = pair[1], CFG_Reply_Cursor = 3;
-        Get_CFG_Parameter(row.Letter);
+        link.CFG_ID_Received = 0;
+        link.RX_Frame[2] = pair[0], link.RX_Frame[3] = pair[1], link.CFG_Reply_Cursor = 3;
+        link.Get_CFG_Parameter(row.Letter);
         EXPECT_EQ(row.Fields(Configuration), row.Decoded.empty() ? row.Fields(sent) : row.Decoded);
     }
 }
@@ -166,8 +167,8 @@ TEST_F(Param_Codecs_Test, Every_Whole_Degree_Of_The_Table_Survives_A_Write_And_A
             Configuration.*row.Field = t;
             const auto pair = Stored(row.Letter);
             Configuration.*row.Field = 999;
-            RX_Frame[2] = pair[0], RX_Frame[3] = pair[1], CFG_Reply_Cursor = 3;
-            Get_CFG_Parameter(row.Letter);
+            link.RX_Frame[2] = pair[0], link.RX_Frame[3] = pair[1], link.CFG_Reply_Cursor = 3;
+            link.Get_CFG_Parameter(row.Letter);
             EXPECT_EQ(Configuration.*row.Field, t) << char(row.Letter);
         }
     EXPECT_EQ(table_reports, 0);
@@ -178,8 +179,9 @@ TEST_F(Param_Codecs_Test, Limits_Keep_Every_Coefficient_In_A_Byte_And_Always_End
     // Per factor (pressure S and B, temperature S and B, supply).
     int32_t C::*const factor[] = {&C::Infl_DiffPress_S, &C::Infl_DiffPress_B, &C::Infl_TempGas_S, &C::Infl_TempGas_B, &C::Infl_Power};
     int32_t C::*const support[] = {&C::Supp_DiffPress, &C::Supp_DiffPress, &C::Supp_TempGas, &C::Supp_TempGas, &C::Supp_Power};
-    void (*const limit[])() = {Infl_DiffPress_S_Limits, Infl_DiffPress_B_Limits, Infl_TempGas_S_Limits,
-                               Infl_TempGas_B_Limits, Infl_Power_Limits};
+    void (Controller_Link::*const limit[])() = {&Controller_Link::Infl_DiffPress_S_Limits, &Controller_Link::Infl_DiffPress_B_Limits,
+                                                &Controller_Link::Infl_TempGas_S_Limits, &Controller_Link::Infl_TempGas_B_Limits,
+                                                &Controller_Link::Infl_Power_Limits};
     struct Row { int K; int32_t Support, In, Out, Min, Max; };
     for (const Row& row : std::vector<Row>{{2, 40, 95, 95, -95, 95}, {2, 10, 95, 60, -62, 62}, {3, 10, -95, -60, -62, 62},
                                            {2, 0, 50, 0, 0, 0}, {4, 1400, 50, 50, 0, 95}, {4, 4, 3, 0, 0, 1},
@@ -187,7 +189,7 @@ TEST_F(Param_Codecs_Test, Limits_Keep_Every_Coefficient_In_A_Byte_And_Always_End
         Configuration_Create();
         Configuration.*support[row.K] = row.Support;
         Configuration.*factor[row.K] = row.In;
-        limit[row.K]();
+        (link.*limit[row.K])();
         EXPECT_EQ((Ints{Configuration.*factor[row.K], range.first, range.second}), (Ints{row.Out, row.Min, row.Max}))
             << row.K << " " << row.Support << " " << row.In;
     }
@@ -203,7 +205,7 @@ TEST_F(Param_Codecs_Test, Limits_Keep_Every_Coefficient_In_A_Byte_And_Always_End
             for (int32_t f = k == 4 ? 0 : -95; f <= 95; ++f) {
                 Configuration.*support[k] = s;
                 Configuration.*factor[k] = f;
-                limit[k]();
+                (link.*limit[k])();
                 const int32_t out = Configuration.*factor[k];
                 ASSERT_TRUE(std::abs(out) <= std::abs(f) && (out == 0 || (f - out) % 5 == 0)) << s << " " << f;
                 ASSERT_TRUE(out == 0 || std::abs(out) * double(1 << shift[k]) / (raw[k]() * 100.0) <= 255.0);
@@ -213,12 +215,19 @@ TEST_F(Param_Codecs_Test, Limits_Keep_Every_Coefficient_In_A_Byte_And_Always_End
 
 TEST_F(Param_Codecs_Test, Lists_Have_Their_Lengths_And_Merge_Marked_Letters_Without_Repeats)
 {
-    auto changed = [](uint8_t letter) { return [letter] { Request_Code = letter; Script_Write_Changed(); }; };
+    // The letter's request is current while its changed list is built, as when the sequencer serves it.
+    auto changed = [this](uint8_t letter) {
+        return [this, letter] {
+            link.Ask_Request(letter);
+            link.Script_Write_Changed();
+            link.Drop_Requests();
+        };
+    };
     struct Row { int32_t Version; Bytes Marks; std::function<void()> Build; int Length; Bytes Codes; };
     for (const Row& row : std::vector<Row>{
-             {206, {}, Prepare_CFG_Write, 153, {}}, {207, {}, Prepare_CFG_Write, 159, {}},
-             {207, {}, Prepare_CLB_Write_1, 116, {0x81, 0x82, 'A'}}, {206, {}, Prepare_CLB_Write_2, 171, {0x83, 0x84, 0x85, 'A'}},
-             {207, {}, Prepare_CLB_Write_2, 226, {0x83, 0x84, 0x85, 0x86, 'A'}},
+             {206, {}, [this] { link.Prepare_CFG_Write(); }, 153, {}}, {207, {}, [this] { link.Prepare_CFG_Write(); }, 159, {}},
+             {207, {}, [this] { link.Prepare_CLB_Write_1(); }, 116, {0x81, 0x82, 'A'}}, {206, {}, [this] { link.Prepare_CLB_Write_2(); }, 171, {0x83, 0x84, 0x85, 'A'}},
+             {207, {}, [this] { link.Prepare_CLB_Write_2(); }, 226, {0x83, 0x84, 0x85, 0x86, 'A'}},
              {206, {}, changed('S'), 24, {'S', 'T', 'U', 'V', 'W', 'X', 'A'}}, {206, {}, changed('A'), 9, {'A', 'A'}},
              {206, {}, changed(']'), 27, {']', '_', '`', 'a', 'b', 'c', '^', 'A'}},
              {206, {'C', 'h', 'i', 'k'}, changed('k'), 21, {'C', 'g', 'h', 'i', 'k', 'A'}},
@@ -226,25 +235,25 @@ TEST_F(Param_Codecs_Test, Lists_Have_Their_Lengths_And_Merge_Marked_Letters_With
              {206, {'g', 'C'}, changed('d'), 27, {'g', 'h', 'i', 'C', 'd', 'e', 'f', 'A'}}}) {
         Current_Link().Program_Version_Code = row.Version;
         for (uint8_t m : row.Marks)
-            CFG_Letter_Mark(m);
+            link.CFG_Letter_Mark(m);
         row.Build();
-        EXPECT_EQ(Write_Frame_Length, row.Length);
-        EXPECT_TRUE(row.Codes.empty() || Bytes(Block_List.Code + 1, Block_List.Code + 1 + Block_List.Count) == row.Codes);
-        EXPECT_TRUE(CFG_Marked_Letters().empty());
+        EXPECT_EQ(link.Write_Frame_Length, row.Length);
+        EXPECT_TRUE(row.Codes.empty() || Bytes(link.Block_List.Code + 1, link.Block_List.Code + 1 + link.Block_List.Count) == row.Codes);
+        EXPECT_TRUE(link.CFG_Marked_Letters().empty());
     }
     // Packing: an empty list packs nothing; a code without an encoder packs zeros, never
     // the bytes of the code before it.
     Configuration = Off_Default();
-    std::memset(TX_Frame, 0xEE, sizeof TX_Frame);
-    Block_List.Count = 0;
-    Pack_Block_List();
-    EXPECT_EQ(TX_Frame[2], 0xEE);
-    Build_CLB_List_1();
-    Pack_Block_List();
+    std::memset(link.TX_Frame, 0xEE, sizeof link.TX_Frame);
+    link.Block_List.Count = 0;
+    link.Pack_Block_List();
+    EXPECT_EQ(link.TX_Frame[2], 0xEE);
+    link.Build_CLB_List_1();
+    link.Pack_Block_List();
     Bytes expected(113, 0);
     expected[0] = 0x81, expected[55] = 0x82, expected[110] = 'A', expected[111] = 0x12, expected[112] = 0x34;
-    EXPECT_EQ(Bytes(TX_Frame + 2, TX_Frame + 115), expected);
-    EXPECT_FALSE(Frame_Pending || Link_Timer_Sending.Enabled());
+    EXPECT_EQ(Bytes(link.TX_Frame + 2, link.TX_Frame + 115), expected);
+    EXPECT_FALSE(link.Frame_Pending || link.Link_Timer_Sending.Enabled());
 }
 
 TEST_F(Param_Codecs_Test, The_Identity_Check_Speaks_Only_Of_An_Existing_Car_File_With_Another_Identity)
@@ -253,7 +262,7 @@ TEST_F(Param_Codecs_Test, The_Identity_Check_Speaks_Only_Of_An_Existing_Car_File
     Put_File(folder / "AB123.cfg", "");
     Put_File(folder / "Temp.cfg", "");
     Settings.CFG_File_Path = folder.Path();
-    Len_Configuration = 100;
+    link.Len_Configuration = 100;
     const std::string up = "../" + folder.Path().substr(folder.Path().rfind('/') + 1) + "/AB123.cfg";
     struct Row { int32_t Car_ID, Received; std::string File; size_t Messages; };
     for (const Row& row : std::vector<Row>{
@@ -264,23 +273,23 @@ TEST_F(Param_Codecs_Test, The_Identity_Check_Speaks_Only_Of_An_Existing_Car_File
         messages.clear();
         Configuration.Car_ID = row.Car_ID;
         Settings.CFG_File_Name = row.File;
-        RX_Frame[2] = static_cast<uint8_t>(row.Received), RX_Frame[3] = static_cast<uint8_t>(row.Received >> 8);
-        Receiv_CFG_All();
+        link.RX_Frame[2] = static_cast<uint8_t>(row.Received), link.RX_Frame[3] = static_cast<uint8_t>(row.Received >> 8);
+        link.Receiv_CFG_All();
         EXPECT_EQ(messages.size(), row.Messages) << row.Car_ID << " " << row.Received << " " << row.File;
-        EXPECT_EQ((Ints{CFG_ID_Received, Configuration.Car_ID}), (Ints{row.Received, row.Car_ID}));
+        EXPECT_EQ((Ints{link.CFG_ID_Received, Configuration.Car_ID}), (Ints{row.Received, row.Car_ID}));
     }
 }
 
 TEST_F(Param_Codecs_Test, Only_The_Letter_And_The_Marked_Letters_Keep_Their_Controls)
 {
     std::map<std::string, bool> enabled;
-    CFG_Codec_Hooks.Enable_Control = [&](const std::string& name, bool on) { enabled[name] = on; };
-    CFG_Letter_Mark('S');
-    Enable_CFG_Param_Only('O', true, false);
+    link.CFG_Codec_Hooks.Enable_Control = [&](const std::string& name, bool on) { enabled[name] = on; };
+    link.CFG_Letter_Mark('S');
+    link.Enable_CFG_Param_Only('O', true, false);
     EXPECT_EQ(enabled.size(), 60u);   // every control of every letter
     EXPECT_EQ(std::count_if(enabled.begin(), enabled.end(), [](const auto& e) { return e.second; }), 4);
     EXPECT_TRUE(enabled.at("UpDown_CFG_PG_Delay") && enabled.at("UpDown_CFG_GP_Time") && enabled.at("UpDown_CFG_Inject_Num"));
-    Enable_CFG_Param_Marked(false);
+    link.Enable_CFG_Param_Marked(false);
     EXPECT_FALSE(enabled.at("UpDown_CFG_Inject_Num"));
 }
 
@@ -309,7 +318,7 @@ TEST_F(Param_Codecs_Test, A_Written_Configuration_Reads_Back_As_The_Controller_H
             EXPECT_EQ(Stored(letter), emulator.Config_Pair(letter)) << char(letter);
         }
     const C& c = Configuration;
-    EXPECT_EQ((Ints{CFG_ID_Received, c.PG_TempVap, c.GP_TempVap, c.GI_AutoTempGas, c.Supp_TempGas, c.Infl_TempGas_S,
+    EXPECT_EQ((Ints{link.CFG_ID_Received, c.PG_TempVap, c.GP_TempVap, c.GI_AutoTempGas, c.Supp_TempGas, c.Infl_TempGas_S,
                     c.RPM_Source, c.Infl_DiffPress_S, c.Cut_Off_Volt, c.GI_Type == "KEIHIN", c.GL_Type == "HANA"}),
               (Ints{0x1234, 45, 36, 8, 27, 95, 1800000, -30, 250, 1, 1}));
     EXPECT_TRUE(messages.empty());
@@ -345,13 +354,13 @@ TEST_F(Param_Codecs_Test, Without_The_Temperature_Table_Nothing_Of_A_Write_Reach
     Connect();
     Configuration = Off_Default();
     auto sent = Serve(2);
-    CFG_Letter_Mark('g');
+    link.CFG_Letter_Mark('g');
     const auto more = Serve('g');
     sent.insert(sent.end(), more.begin(), more.end());
     for (const Bytes& request : sent)
         EXPECT_EQ(request[1], 0x26);
     EXPECT_EQ(table_reports, 1);
-    EXPECT_TRUE(CFG_Marked_Letters().empty());
+    EXPECT_TRUE(link.CFG_Marked_Letters().empty());
 }
 
 }  // namespace

@@ -19,6 +19,7 @@
 #include "emulator/Emulator.h"
 #include "emulator/Golden.h"
 #include "protocol/Protocol_Fixture.h"
+#include "protocol/Controller_Link.h"
 
 class Protocol_Emulator_Fixture : public Protocol_Fixture {
 protected:
@@ -33,16 +34,16 @@ protected:
         Protocol_Fixture::SetUp();
         Golden_Check::Pin_Clock_And_Chance();
         Settings.Save_Load_Data = true;
-        Protocol_Hooks.Show_Message = [this](uint8_t type, const std::string& t, int32_t colour) {
+        link.Protocol_Hooks.Show_Message = [this](uint8_t type, const std::string& t, int32_t colour) {
             messages.push_back(t);
             golden_check.Messages.push_back({type, t, static_cast<unsigned>(colour)});
         };
         // The table editor and the connected state are not part of this test.
-        Script_Set_Action(24, [] { Connected = true; });
-        Script_Set_Condition(212, [] {
-            RPM_Tab_Cols = RX_Frame[2];
-            RPM_Tab_Rows = RX_Frame[3];
-            return RPM_Tab_Cols <= 13 && RPM_Tab_Rows <= 24;
+        link.Script_Set_Action(24, [] { Connected = true; });
+        link.Script_Set_Condition(212, [this] {
+            link.RPM_Tab_Cols = link.RX_Frame[2];
+            link.RPM_Tab_Rows = link.RX_Frame[3];
+            return link.RPM_Tab_Cols <= 13 && link.RPM_Tab_Rows <= 24;
         });
 
         std::string error;
@@ -70,7 +71,7 @@ protected:
             pollfd p{fd, POLLIN, 0};
             if (::poll(&p, 1, quiet_ms) <= 0)
                 break;
-            ssize_t r = ::read(fd, RX_Frame + got, n - got);
+            ssize_t r = ::read(fd, link.RX_Frame + got, n - got);
             if (r <= 0)
                 break;
             got += static_cast<size_t>(r);
@@ -84,11 +85,11 @@ protected:
     {
         if (!Take_Armed_Frame())
             return false;
-        EXPECT_EQ(::write(fd, Sent_Frame, Frame_Length), Frame_Length);
+        EXPECT_EQ(::write(fd, link.Sent_Frame, link.Frame_Length), link.Frame_Length);
         ++written;
-        size_t n = Read_Reply(Reply_Length);
-        if (Reply_Valid(n)) {
-            Script_Run();
+        size_t n = Read_Reply(link.Reply_Length);
+        if (link.Reply_Valid(n)) {
+            link.Script_Run();
         } else {
             ::tcflush(fd, TCIFLUSH);
             Time_Out();
@@ -107,9 +108,9 @@ protected:
 
     void Connect()
     {
-        Script_Connect();
-        for (int i = 0; i < 60 && !(Connected && Script_Flag_27 == 0 && Sent_Frame[1] == 0x26 &&
-                                    Request_Code == 0 && i > 10);
+        link.Script_Connect();
+        for (int i = 0; i < 60 && !(Connected && link.Script_Flag_27 == 0 && link.Sent_Frame[1] == 0x26 &&
+                                    link.Request_State.Request_Code() == 0 && i > 10);
              ++i)
             ASSERT_TRUE(Exchange());
     }

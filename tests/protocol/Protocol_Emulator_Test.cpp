@@ -17,6 +17,7 @@
 #include "protocol/Ident.h"
 #include "protocol/Live_Data.h"
 #include "protocol/Protocol_Emulator_Fixture.h"
+#include "protocol/Controller_Link.h"
 
 namespace {
 
@@ -57,10 +58,9 @@ TEST_F(Protocol_Emulator_Test, Connecting_Reads_The_Controllers_Curves)
     Configuration.Pressure_1_Bar = 1315;
     Pressure_Factor = 0.8479;
     Calibration_Reset();
-    CLB_Codec_Reset();
-    CLB_Codec_Init();
+    Current_Link().CLB_Codec_Init();
     int drawn = 0;
-    CLB_Codec_Hooks.Draw_Calibration = [&] { ++drawn; };
+    Current_Link().CLB_Codec_Hooks.Draw_Calibration = [&] { ++drawn; };
 
     Connect();
     EXPECT_EQ(Current_Link().Program_Version_Code, 207);
@@ -78,7 +78,6 @@ TEST_F(Protocol_Emulator_Test, Connecting_Reads_The_Controllers_Curves)
     EXPECT_EQ(drawn, 1);
     EXPECT_TRUE(messages.empty());
     Calibration_Reset();
-    CLB_Codec_Reset();
 }
 
 }  // namespace

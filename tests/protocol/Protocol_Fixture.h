@@ -15,10 +15,14 @@
 #include "protocol/Frames.h"
 #include "protocol/Protocol_Hooks.h"
 #include "protocol/Script.h"
+#include "protocol/Controller_Link.h"
 #include "main/Process_State.h"
 
 class Protocol_Fixture : public ::testing::Test {
 protected:
+    // The link the program's protocol runs on, as the tests drive it.
+    Controller_Link& link = Current_Link();
+
     void SetUp() override
     {
         Reset_All_State();
@@ -29,10 +33,10 @@ protected:
     // The transmit step: the armed frame becomes the sent one. False when nothing was armed.
     bool Take_Armed_Frame()
     {
-        if (!Frame_Pending)
+        if (!link.Frame_Pending)
             return false;
-        Frame_Pending = false;
-        std::memcpy(Sent_Frame, TX_Frame, Frame_Length);
+        link.Frame_Pending = false;
+        std::memcpy(link.Sent_Frame, link.TX_Frame, link.Frame_Length);
         return true;
     }
 
@@ -40,13 +44,13 @@ protected:
     // to be sent again.
     void Time_Out()
     {
-        const int back = Timeout_Step_Back(Sent_Frame[0], Sent_Frame[1]);
+        const int back = Timeout_Step_Back(link.Sent_Frame[0], link.Sent_Frame[1]);
         if (back > 0) {
-            Script_Step_Back(back);
-            Script_Run();
+            link.Script_Step_Back(back);
+            link.Script_Run();
         } else {
-            std::memcpy(TX_Frame, Sent_Frame, Frame_Length);
-            Frame_Pending = true;
+            std::memcpy(link.TX_Frame, link.Sent_Frame, link.Frame_Length);
+            link.Frame_Pending = true;
         }
     }
 };

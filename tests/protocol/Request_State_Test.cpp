@@ -99,10 +99,9 @@ TEST(Request_State, NextServesTheWaitingRequestsInTheOrderAskedEachWithItsFile)
     ASSERT_NO_FATAL_FAILURE(Ask_All(S, {{Request_Read_All}, {Request_Save, "X.cfg"}, {Request_Load, "Y.cfg"},
                                         {Request_Write_RPM_Tab, "", Request_Target::Loader}, {Request_Save, "X.cfg"}}));
     Order Served;
-    while (S.Current_Code != 0) {
-        Served.emplace_back(S.Current_Code, S.Current_File.Name);
-        S.Current_Code = 0;   // served: the sequencer hands back to the main poll
-        S.Current_File = {};
+    while (S.Request_Code() != 0) {
+        Served.emplace_back(S.Request_Code(), S.Request_File().Name);
+        S.Request_Served();   // the sequencer hands back to the main poll
         S.Next();
     }
     EXPECT_EQ(Served, (Order{{Request_Read_All, ""}, {Request_Save, "X.cfg"}, {Request_Load, "Y.cfg"},
@@ -119,19 +118,19 @@ TEST(Request_State, ADropTakesEverySequencerRequestAndLeavesTheLoadersOwn)
     ASSERT_NO_FATAL_FAILURE(Ask_All(S, {{Request_Write_All}, {Request_Loader_Entry, "", Request_Target::Loader},
                                         {Request_Save, "X.cfg"}}));
     EXPECT_EQ(Dropped(S), (Order{{Request_Write_All, ""}, {Request_Save, "X.cfg"}}));
-    EXPECT_EQ(S.Current_Code, 0);
+    EXPECT_EQ(S.Request_Code(), 0);
     EXPECT_TRUE(Dropped(S).empty());
     EXPECT_TRUE(S.Waiting(Request_Loader_Entry, Request_Target::Loader));
     // Nothing of the sequencer's waits now: the next request is current at once.
     ASSERT_TRUE(S.Ask(Request_Read_All));
-    EXPECT_EQ(S.Current_Code, Request_Read_All);
+    EXPECT_EQ(S.Request_Code(), Request_Read_All);
 }
 
 TEST(Request_State, AFullQueueAndCodeZeroAskNothing)
 {
     Request_State_Class S;
     EXPECT_FALSE(S.Ask(0));
-    EXPECT_EQ(S.Current_Code, 0);
+    EXPECT_EQ(S.Request_Code(), 0);
     ASSERT_TRUE(S.Ask(Request_Read_All));
     for (std::size_t I = 0; I < Request_State_Class::Max_Waiting; ++I)
         ASSERT_TRUE(S.Ask(Request_Save, Request_Target::Sequencer, File_Of(std::to_string(I) + ".cfg")));
@@ -170,10 +169,10 @@ TEST_P(Request_State_Close, ACloseWaitsForWritesAndFilesAndCancelsReads)
     const Close_Row& R = GetParam();
     Request_State_Class S;
     ASSERT_NO_FATAL_FAILURE(Ask_All(S, R.Requests));
-    S.Running_Kind = R.Running;
+    S.Script_Loaded(R.Running);
     EXPECT_EQ(S.Close_Work_Waiting(), R.Waits);
     S.Close_Cancels();
-    S.Running_Kind = Script_Kind::Poll;
+    S.Script_Loaded(Script_Kind::Poll);
     EXPECT_EQ(S.Close_Work_Waiting(), !R.Kept.empty());
     EXPECT_EQ(Dropped(S), R.Kept);
 }
@@ -201,46 +200,114 @@ TEST(Request_State, ASaveWaitsWhileAReadTheConnectOrALoadIsAhead)
         SCOPED_TRACE(static_cast<int>(R.Running));
         Request_State_Class S;
         ASSERT_NO_FATAL_FAILURE(Ask_All(S, R.Requests));
-        S.Running_Kind = R.Running;
+        S.Script_Loaded(R.Running);
         EXPECT_EQ(S.Page_Fill_Ahead(), R.Ahead);
     }
+}
+
+// The curve as a decode or an encode gives it: known, one output point marked.
+Curve_Held Curve_With(int32_t Out_3)
+{
+    Curve_Held C;
+    C.Out[3] = Out_3;
+    C.Known = true;
+    return C;
 }
 
 TEST(Request_State, ALinkLossForgetsTheControllersCarNumberAndItsPendingSave)
 {
     Request_State_Class S;
-    S.Running_Kind = Script_Kind::Write;
-    S.Running_Request = Request_Write_All;
-    S.Car_Number_Read = true;
-    S.Car_Save_Pending = true;
-    S.Page_Going = true;
-    S.Curves_Held[0].Known = true;
-    S.Curves_Sending[1].Known = true;
+    ASSERT_TRUE(S.Ask(Request_Write_All));
+    S.Script_Loaded(Script_Kind::Write);
+    S.Request_Served();
+    S.Car_Number_Was_Read();
+    S.Set_New_Frame(true);
+    S.Page_Going_Out();
+    S.Curve_Read(0, Curve_With(11));
+    S.Curve_Encoded(1, Curve_With(22));
     ASSERT_TRUE(S.Ask(Request_Save, Request_Target::Sequencer, File_Of("X.cfg")));
     S.Link_Lost();
-    EXPECT_EQ(S.Running_Kind, Script_Kind::None);
-    EXPECT_EQ(S.Running_Request, 0);
-    EXPECT_FALSE(S.Car_Number_Read);
-    EXPECT_FALSE(S.Car_Save_Pending);
-    EXPECT_FALSE(S.Page_Going);
-    EXPECT_FALSE(S.Curves_Held[0].Known);
-    EXPECT_FALSE(S.Curves_Sending[1].Known);
+    EXPECT_EQ(S.Running_Kind(), Script_Kind::None);
+    EXPECT_EQ(S.Running_Request(), 0);
+    EXPECT_FALSE(S.Car_Number_Read());
+    EXPECT_FALSE(S.New_Frame());
+    EXPECT_FALSE(S.Page_Going());
+    EXPECT_FALSE(S.Held_Curve(0).Known);
+    // The curve the cut write was sending never becomes the controller's.
+    EXPECT_FALSE(S.Write_Ended());
+    EXPECT_FALSE(S.Held_Curve(1).Known);
     // What waits is the drop's to name, not the loss's to forget.
-    EXPECT_EQ(S.Current_Code, Request_Save);
+    EXPECT_EQ(S.Request_Code(), Request_Save);
+}
+
+// A script serves the request current when it is loaded, unless it is a poll or the
+// connect, which serve none whatever waits; the connect also forgets the car number read.
+TEST(Request_State, AScriptLoadedServesTheCurrentRequestUnlessItIsAPollOrTheConnect)
+{
+    const struct {
+        Script_Kind Kind;
+        uint8_t Serves;
+    } Rows[] = {
+        {Script_Kind::Write, Request_Write_All}, {Script_Kind::Read, Request_Write_All},
+        {Script_Kind::Other, Request_Write_All}, {Script_Kind::Loader, Request_Write_All},
+        {Script_Kind::Poll, 0},                  {Script_Kind::None, 0},
+    };
+    for (const auto& R : Rows) {
+        SCOPED_TRACE(static_cast<int>(R.Kind));
+        Request_State_Class S;
+        ASSERT_TRUE(S.Ask(Request_Write_All));
+        S.Script_Loaded(R.Kind);
+        EXPECT_EQ(S.Running_Kind(), R.Kind);
+        EXPECT_EQ(S.Running_Request(), R.Serves);
+        S.Script_Ended();
+        EXPECT_EQ(S.Running_Kind(), Script_Kind::None);
+        EXPECT_EQ(S.Running_Request(), 0);
+    }
+    Request_State_Class S;
+    S.Car_Number_Was_Read();
+    S.Connect_Started();
+    EXPECT_EQ(S.Running_Kind(), Script_Kind::Connect);
+    EXPECT_FALSE(S.Car_Number_Read());
 }
 
 TEST(Request_State, AWriteEndedWholeMakesTheCurvesItSentTheControllers)
 {
     Request_State_Class S;
-    S.Curves_Held[0].Known = true;
-    S.Curves_Held[0].Out[3] = 11;
-    S.Curves_Sending[1].Known = true;
-    S.Curves_Sending[1].Out[3] = 22;
+    S.Curve_Read(0, Curve_With(11));
+    S.Curve_Encoded(1, Curve_With(22));
+    EXPECT_FALSE(S.Held_Curve(1).Known);   // only once the write ends
+    EXPECT_FALSE(S.Write_Ended());         // it did not carry the page
+    EXPECT_EQ(S.Held_Curve(0).Out[3], 11);   // not sent: kept as held
+    EXPECT_TRUE(S.Held_Curve(1).Known);
+    EXPECT_EQ(S.Held_Curve(1).Out[3], 22);
+    // What was encoded is taken once: a later write's end does not take it again.
+    S.Curve_Read(1, Curve_With(33));
     S.Write_Ended();
-    EXPECT_EQ(S.Curves_Held[0].Out[3], 11);   // not sent: kept as held
-    EXPECT_TRUE(S.Curves_Held[1].Known);
-    EXPECT_EQ(S.Curves_Held[1].Out[3], 22);
-    EXPECT_FALSE(S.Curves_Sending[1].Known);
+    EXPECT_EQ(S.Held_Curve(1).Out[3], 33);
+}
+
+// The page is what the controller holds after a whole configuration went out or came in,
+// unless the page changed while the write was going.
+TEST(Request_State, ThePageIsTheControllersAfterAWholeWriteUnlessItChangedMeanwhile)
+{
+    const struct {
+        const char* Case;
+        bool Changed_While_Going;
+        bool Page_Went;
+    } Rows[] = {{"whole write", false, true}, {"changed while going", true, false}};
+    for (const auto& R : Rows) {
+        SCOPED_TRACE(R.Case);
+        Request_State_Class S;
+        S.Page_Changed();
+        S.Page_Going_Out();
+        if (R.Changed_While_Going)
+            S.Page_Changed();
+        EXPECT_EQ(S.Write_Ended(), R.Page_Went);
+        EXPECT_EQ(S.Page_Unsent(), !R.Page_Went);
+        EXPECT_FALSE(S.Page_Going());
+        S.Page_Read();
+        EXPECT_FALSE(S.Page_Unsent());
+    }
 }
 
 }  // namespace

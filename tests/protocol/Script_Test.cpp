@@ -14,6 +14,7 @@
 
 #include "protocol/Ident.h"
 #include "protocol/Protocol_Fixture.h"
+#include "protocol/Controller_Link.h"
 
 namespace {
 
@@ -33,23 +34,23 @@ protected:
         Settings.Save_Load_Data = true;
         Current_Link().Ident_Status = 0;
 
-        Protocol_Hooks.Show_Message = [this](uint8_t type, const std::string& text, int32_t colour) {
+        link.Protocol_Hooks.Show_Message = [this](uint8_t type, const std::string& text, int32_t colour) {
             messages.push_back(text);
         };
         // Stand-ins for the decoders of other units: what the sequencer needs of them.
-        Script_Set_Action(23, [] {
-            Current_Link().Ident_Status = RX_Frame[2];
-            Len_Current_Data = 62;
-            Len_Configuration = 100;
-            Len_Calibration_1 = 108;
-            Len_Calibration_2 = 162;
+        link.Script_Set_Action(23, [this] {
+            link.Ident_Status = link.RX_Frame[2];
+            link.Len_Current_Data = 62;
+            link.Len_Configuration = 100;
+            link.Len_Calibration_1 = 108;
+            link.Len_Calibration_2 = 162;
         });
-        Script_Set_Action(24, [] { Connected = true; });
-        Script_Set_Action(26, [this] { ++live_decodes; });
-        Script_Set_Condition(212, [] {
-            RPM_Tab_Cols = RX_Frame[2];
-            RPM_Tab_Rows = RX_Frame[3];
-            return RPM_Tab_Cols <= 13 && RPM_Tab_Rows <= 24;
+        link.Script_Set_Action(24, [] { Connected = true; });
+        link.Script_Set_Action(26, [this] { ++live_decodes; });
+        link.Script_Set_Condition(212, [this] {
+            link.RPM_Tab_Cols = link.RX_Frame[2];
+            link.RPM_Tab_Rows = link.RX_Frame[3];
+            return link.RPM_Tab_Cols <= 13 && link.RPM_Tab_Rows <= 24;
         });
     }
 
@@ -81,7 +82,7 @@ protected:
     {
         if (!Take_Armed_Frame())
             return false;
-        sent.emplace_back(Sent_Frame, Sent_Frame + Frame_Length);
+        sent.emplace_back(link.Sent_Frame, link.Sent_Frame + link.Frame_Length);
         return true;
     }
 
@@ -90,14 +91,14 @@ protected:
     {
         if (!Transmit())
             return false;
-        Bytes r{Sent_Frame[0], Sent_Frame[1]};
+        Bytes r{link.Sent_Frame[0], link.Sent_Frame[1]};
         Bytes d = Answer(sent.back());
         r.insert(r.end(), d.begin(), d.end());
         r.push_back(0);
         r.back() = Frame_Sum(r.data(), r.size());
-        std::memcpy(RX_Frame, r.data(), r.size());
-        EXPECT_TRUE(Reply_Valid(r.size())) << "reply to command " << int(Sent_Frame[1]);
-        Script_Run();
+        std::memcpy(link.RX_Frame, r.data(), r.size());
+        EXPECT_TRUE(link.Reply_Valid(r.size())) << "reply to command " << int(link.Sent_Frame[1]);
+        link.Script_Run();
         return true;
     }
 
@@ -118,8 +119,8 @@ protected:
     // Connects and runs until the main poll has sent its first live-data read.
     void Connect()
     {
-        Script_Connect();
-        for (int i = 0; i < 100 && !(Connected && Script_Flag_27 == 0 && sent.size() > 9 &&
+        link.Script_Connect();
+        for (int i = 0; i < 100 && !(Connected && link.Script_Flag_27 == 0 && sent.size() > 9 &&
                                      sent.back()[1] == 0x26);
              ++i)
             ASSERT_TRUE(Exchange());
@@ -127,15 +128,15 @@ protected:
 
     void Load(std::initializer_list<int32_t> cells)
     {
-        Script_PC = 0;
-        for (int32_t v : cells) Script_Add(v);
-        Script_PC = 0;
+        link.Script_PC = 0;
+        for (int32_t v : cells) link.Script_Add(v);
+        link.Script_PC = 0;
     }
 };
 
 TEST_F(Script_Test, Connect_Reads_Everything_Then_Polls)
 {
-    Script_Connect();
+    link.Script_Connect();
     Run_Exchanges(17);
     Bytes expect{0x21, 0x22, 0x26, 0x2E, 0x2D, 0x27, 0x28, 0x29, 0x2A};
     // 13 x 24 table: 362 image bytes in chunks of 64, the last one 42.
@@ -144,44 +145,44 @@ TEST_F(Script_Test, Connect_Reads_Everything_Then_Polls)
     expect.push_back(0x26);
     EXPECT_EQ(Commands(), expect);
     EXPECT_TRUE(Connected);
-    EXPECT_EQ(Script_Flag_27, 0);
+    EXPECT_EQ(link.Script_Flag_27, 0);
     EXPECT_EQ(sent[9][2], 64);
     EXPECT_EQ(sent[14][2], 42);
     EXPECT_EQ(live_decodes, 3);
     EXPECT_TRUE(messages.empty());
     // Every step ends with the watchdog running and a frame paced by the reply delay.
-    EXPECT_TRUE(Link_Timer_Connect.Enabled());
-    EXPECT_TRUE(Link_Timer_Sending.Enabled());
-    EXPECT_EQ(Link_Timer_Sending.Interval(), 60u);
+    EXPECT_TRUE(link.Link_Timer_Connect.Enabled());
+    EXPECT_TRUE(link.Link_Timer_Sending.Enabled());
+    EXPECT_EQ(link.Link_Timer_Sending.Interval(), 60u);
 }
 
 TEST_F(Script_Test, Refused_Identification_Only_Polls_Live_Data)
 {
     ident_status = 2;
-    Script_Connect();
+    link.Script_Connect();
     Run_Exchanges(6);
     EXPECT_EQ(Commands(), (Bytes{0x21, 0x22, 0x26, 0x26, 0x26, 0x26}));
     EXPECT_FALSE(Connected);
     // The live-only script has no request point: a poll request is never served.
-    Request_Code = 3;
+    link.Ask_Request(3);
     Run_Exchanges(2);
     EXPECT_EQ(Commands(6), (Bytes{0x26, 0x26}));
-    EXPECT_EQ(Request_Code, 3);
+    EXPECT_EQ(link.Request_State.Request_Code(), 3);
 }
 
 TEST_F(Script_Test, Oversized_Table_Ends_The_Connect_By_Writing_The_Table)
 {
     tab_cols = 14;
     bool table_changed = true;
-    Script_Set_Condition(209, [&] {
+    link.Script_Set_Condition(209, [&] {
         // The table is set to its defaults; its image is what gets written.
-        RPM_Tab_Cols = 13;
-        RPM_Tab_Rows = 24;
-        RPM_Tab_Image_Length = RPM_Tab_Length_Of(13, 24) + 2;
-        RPM_Tab_Position = 0;
+        link.RPM_Tab_Cols = 13;
+        link.RPM_Tab_Rows = 24;
+        link.RPM_Tab_Image_Length = RPM_Tab_Length_Of(13, 24) + 2;
+        link.RPM_Tab_Position = 0;
         return table_changed;
     });
-    Script_Connect();
+    link.Script_Connect();
     Run_Exchanges(9);
     EXPECT_EQ(sent.back()[1], 0x2A);
     Run_Exchanges(1);
@@ -197,27 +198,27 @@ TEST_F(Script_Test, Oversized_Table_Ends_The_Connect_By_Writing_The_Table)
 
 TEST_F(Script_Test, Start_Requests_Wait_For_A_Read_And_Act_At_Once_Beside_The_Poll)
 {
-    Script_Connect();
+    link.Script_Connect();
     Run_Exchanges(4);   // in the middle of the connect script
     EXPECT_EQ(sent.back()[1], 0x2E);
     const size_t mark = sent.size();
-    Current_Link().Work_Mode = 2;
-    Ask_Request(1);
+    link.Work_Mode = 2;
+    link.Ask_Request(1);
     // The connect script reads every block to its end; the main poll's check point then
     // serves the request.
     for (int i = 0; i < 100 && sent.back()[1] != 0x23; ++i)
         Run_Exchanges(1);
     ASSERT_EQ(sent.back()[1], 0x23);
     EXPECT_EQ(sent.back()[3], 4);
-    EXPECT_EQ(Request_Code, 0);
+    EXPECT_EQ(link.Request_State.Request_Code(), 0);
     const Bytes Read = Commands(mark);
     for (uint8_t Block : {0x27, 0x28, 0x29})
         EXPECT_NE(std::find(Read.begin(), Read.end(), Block), Read.end()) << int(Block);
     Run_Exchanges(1);
     EXPECT_EQ(sent.back()[1], 0x26);
 
-    Request_Code = 24;
-    Current_Link().Error_Control_Word = 1;
+    link.Ask_Request(24);
+    link.Error_Control_Word = 1;
     Run_Exchanges(3);
     EXPECT_EQ(Commands(sent.size() - 3), (Bytes{0x26, 0x24, 0x26}));
 }
@@ -226,15 +227,15 @@ TEST_F(Script_Test, Poll_Requests_Wait_For_The_Check_Point)
 {
     Connect();
     size_t mark = sent.size();
-    Request_Code = 30;   // service timer refresh
+    link.Ask_Request(30);   // service timer refresh
     Run_Exchanges(3);
     EXPECT_EQ(Commands(mark), (Bytes{0x26, 0x2E, 0x26}));
-    EXPECT_EQ(Request_Code, 0);
+    EXPECT_EQ(link.Request_State.Request_Code(), 0);
 
     // The write-car request: announce, car number, then the car number is read back.
     mark = sent.size();
     Configuration.Car_Number = "AB12";
-    Request_Code = 17;
+    link.Ask_Request(17);
     Run_Exchanges(3);
     EXPECT_EQ(Commands(mark), (Bytes{0x26, 0x25, 0x35}));
     EXPECT_EQ(sent[mark + 1][3], 11);
@@ -246,9 +247,9 @@ TEST_F(Script_Test, Request_Without_Entry_Is_Cleared_At_The_Check_Point)
 {
     Connect();
     size_t mark = sent.size();
-    Request_Code = 11;
+    link.Ask_Request(11);
     Run_Exchanges(1);
-    EXPECT_EQ(Request_Code, 0);
+    EXPECT_EQ(link.Request_State.Request_Code(), 0);
     Run_Exchanges(2);
     EXPECT_EQ(Commands(mark), (Bytes{0x26, 0x26, 0x26}));
     EXPECT_TRUE(messages.empty());
@@ -258,14 +259,14 @@ TEST_F(Script_Test, File_Requests_Run_Their_Action_And_The_Poll_Goes_On)
 {
     int loads = 0, saves = 0;
     std::vector<bool> enabled;
-    Protocol_Hooks.Load_CFG_File = [&] { ++loads; };
-    Protocol_Hooks.Save_CFG_File = [&] { ++saves; };
-    Protocol_Hooks.Enable_Link_Buttons = [&](bool on) { enabled.push_back(on); };
+    link.Protocol_Hooks.Load_CFG_File = [&] { ++loads; };
+    link.Protocol_Hooks.Save_CFG_File = [&] { ++saves; };
+    link.Protocol_Hooks.Enable_Link_Buttons = [&](bool on) { enabled.push_back(on); };
     Connect();
     size_t mark = sent.size();
-    Request_Code = 9;
+    link.Ask_Request(9);
     Run_Exchanges(1);
-    Request_Code = 10;
+    link.Ask_Request(10);
     Run_Exchanges(1);
     EXPECT_EQ(loads, 1);
     EXPECT_EQ(saves, 1);
@@ -275,13 +276,13 @@ TEST_F(Script_Test, File_Requests_Run_Their_Action_And_The_Poll_Goes_On)
 
 TEST_F(Script_Test, Transmit_All_Writes_Calibration_Then_Configuration)
 {
-    Protocol_Hooks.Build_CLB_List_1 = [] { return 3; };
-    Protocol_Hooks.Build_CLB_List_2 = [] { return 4; };
-    Protocol_Hooks.Build_Full_List = [] { return 50; };
-    Script_Set_Condition(209, [] { return false; });   // table unchanged
+    link.Protocol_Hooks.Build_CLB_List_1 = [] { return 3; };
+    link.Protocol_Hooks.Build_CLB_List_2 = [] { return 4; };
+    link.Protocol_Hooks.Build_Full_List = [] { return 50; };
+    link.Script_Set_Condition(209, [] { return false; });   // table unchanged
     Connect();
     size_t mark = sent.size();
-    Request_Code = 2;
+    link.Ask_Request(2);
     Run_Exchanges(8);   // the poll's armed read first, then the request
     EXPECT_EQ(Commands(mark), (Bytes{0x26, 0x25, 0x30, 0x25, 0x31, 0x25, 0x2F, 0x26}));
     EXPECT_EQ(sent[mark + 1][3], 116);
@@ -293,20 +294,20 @@ TEST_F(Script_Test, Transmit_All_Writes_Calibration_Then_Configuration)
 
     Settings.Save_Load_Data = false;
     mark = sent.size();
-    Request_Code = 2;
+    link.Ask_Request(2);
     Run_Exchanges(4);
     EXPECT_EQ(Commands(mark), (Bytes{0x26, 0x25, 0x2F, 0x26}));
 }
 
 TEST_F(Script_Test, Time_Outs_Step_Back_Over_Announce_And_Write)
 {
-    Protocol_Hooks.Build_CLB_List_1 = [] { return 3; };
-    Protocol_Hooks.Build_CLB_List_2 = [] { return 4; };
-    Protocol_Hooks.Build_Full_List = [] { return 50; };
-    Script_Set_Condition(209, [] { return false; });
+    link.Protocol_Hooks.Build_CLB_List_1 = [] { return 3; };
+    link.Protocol_Hooks.Build_CLB_List_2 = [] { return 4; };
+    link.Protocol_Hooks.Build_Full_List = [] { return 50; };
+    link.Script_Set_Condition(209, [] { return false; });
     Connect();
     size_t mark = sent.size();
-    Request_Code = 4;   // calibration first
+    link.Ask_Request(4);   // calibration first
     Run_Exchanges(2);   // the poll's armed read, then the announce: 0x30 is armed
     ASSERT_TRUE(Transmit());
     EXPECT_EQ(sent.back()[1], 0x30);
@@ -328,67 +329,67 @@ TEST_F(Script_Test, Time_Outs_Step_Back_Over_Announce_And_Write)
 TEST_F(Script_Test, Loader_Entry_Polls_Eight_Times_Then_Hands_Over)
 {
     int shown = 0;
-    Protocol_Hooks.Show_Loader_Window = [&] { ++shown; };
+    link.Protocol_Hooks.Show_Loader_Window = [&] { ++shown; };
     Connect();
     size_t mark = sent.size();
-    Request_Code = 22;
+    link.Ask_Request(22);
     Run_Exchanges(10);
     Bytes expect{0x26, 0x23};
     for (int i = 0; i < 8; ++i) expect.push_back(0x26);
     EXPECT_EQ(Commands(mark), expect);
     EXPECT_EQ(sent[mark + 1][3], 1);
     EXPECT_EQ(shown, 1);
-    EXPECT_FALSE(Frame_Pending);   // the loader owns the link now
+    EXPECT_FALSE(link.Frame_Pending);   // the loader owns the link now
 }
 
 TEST_F(Script_Test, Invalid_Chain_Operand_Is_Reported_Once)
 {
     Load({54, 5, 3, 0});
-    Script_Run();
+    link.Script_Run();
     ASSERT_EQ(messages.size(), 1u);
     EXPECT_EQ(messages[0], "Error In Script\n\rScript number : 3\n\rScript : 3");
     Load({54, 5, 3, 0});
-    Script_Run();
+    link.Script_Run();
     Load({54, 7, 0});   // a gap in the table
-    Script_Run();
+    link.Script_Run();
     EXPECT_EQ(messages.size(), 1u);
 }
 
 TEST_F(Script_Test, Program_Counter_And_Cells_Stay_Inside_The_Script)
 {
-    Script_PC = 1;
-    Script_Step_Back(2);
-    EXPECT_EQ(Script_PC, 0);
+    link.Script_PC = 1;
+    link.Script_Step_Back(2);
+    EXPECT_EQ(link.Script_PC, 0);
 
     // Filling never writes past cell 100.
-    Script_PC = 0;
-    for (int i = 0; i < 150; ++i) Script_Add(54);
-    EXPECT_EQ(Script_PC, Script_Cells);
+    link.Script_PC = 0;
+    for (int i = 0; i < 150; ++i) link.Script_Add(54);
+    EXPECT_EQ(link.Script_PC, Script_Cells);
 
     // A script that never pauses runs off its end: reported, stopped, no frame.
-    Script_PC = 0;
-    Script_Run();
-    EXPECT_FALSE(Frame_Pending);
+    link.Script_PC = 0;
+    link.Script_Run();
+    EXPECT_FALSE(link.Frame_Pending);
     EXPECT_EQ(messages.size(), 1u);
-    EXPECT_LE(Script_PC, Script_Cells);
+    EXPECT_LE(link.Script_PC, Script_Cells);
 
     // A jump outside the cells and an endless loop without a request both stop.
     Load({1, 500});
-    Script_Run();
-    EXPECT_LE(Script_PC, Script_Cells);
+    link.Script_Run();
+    EXPECT_LE(link.Script_PC, Script_Cells);
     Load({54, 1, 1});
-    Script_Run();
-    EXPECT_FALSE(Frame_Pending);
-    EXPECT_TRUE(Link_Timer_Connect.Enabled());   // the watchdog takes over
+    link.Script_Run();
+    EXPECT_FALSE(link.Frame_Pending);
+    EXPECT_TRUE(link.Link_Timer_Connect.Enabled());   // the watchdog takes over
 }
 
 TEST_F(Script_Test, Nested_Run_Is_Ignored)
 {
     int nested_frames = -1;
-    Script_Set_Action(26, [&] {
-        bool before = Frame_Pending;
-        Script_Run();   // as from a modal box's event loop inside the step
-        nested_frames = Frame_Pending != before;
+    link.Script_Set_Action(26, [&] {
+        bool before = link.Frame_Pending;
+        link.Script_Run();   // as from a modal box's event loop inside the step
+        nested_frames = link.Frame_Pending != before;
     });
     Connect();
     EXPECT_EQ(nested_frames, 0);
@@ -399,33 +400,33 @@ TEST_F(Script_Test, Nested_Run_Is_Ignored)
 
 TEST_F(Script_Test, Unplugged_Actions_Do_Nothing_And_Own_Slots_Are_Kept)
 {
-    EXPECT_FALSE(Script_Set_Action(90, [] {}));
-    EXPECT_FALSE(Script_Set_Action(37, [] {}));
-    EXPECT_FALSE(Script_Set_Condition(201, [] { return true; }));
-    EXPECT_TRUE(Script_Set_Action(89, [] {}));
-    Script_Set_Action(89, nullptr);
+    EXPECT_FALSE(link.Script_Set_Action(90, [] {}));
+    EXPECT_FALSE(link.Script_Set_Action(37, [] {}));
+    EXPECT_FALSE(link.Script_Set_Condition(201, [] { return true; }));
+    EXPECT_TRUE(link.Script_Set_Action(89, [] {}));
+    link.Script_Set_Action(89, nullptr);
     Load({89, 25});
-    Script_Run();
+    link.Script_Run();
     EXPECT_TRUE(messages.empty());
-    EXPECT_TRUE(Frame_Pending);
-    EXPECT_EQ(TX_Frame[1], 0x26);
+    EXPECT_TRUE(link.Frame_Pending);
+    EXPECT_EQ(link.TX_Frame[1], 0x26);
 }
 
 TEST_F(Script_Test, Wait_Operation_Arms_The_Wait_Timer)
 {
     Load({4, 250, 205, 3, 25, 0, 88});
-    Script_Run();
-    EXPECT_TRUE(Link_Timer_Wait.Enabled());
-    EXPECT_EQ(Link_Timer_Wait.Interval(), 250u);
-    EXPECT_EQ(TX_Frame[1], 0x2E);   // the timer still runs: condition 205 does not hold
+    link.Script_Run();
+    EXPECT_TRUE(link.Link_Timer_Wait.Enabled());
+    EXPECT_EQ(link.Link_Timer_Wait.Interval(), 250u);
+    EXPECT_EQ(link.TX_Frame[1], 0x2E);   // the timer still runs: condition 205 does not hold
 }
 
 TEST_F(Script_Test, Each_Request_Sends_Its_Frames_Then_The_Poll_Goes_On)
 {
-    Protocol_Hooks.Build_Changed_List = [] { return 2; };
-    Set_CFG_Encoder('E', [] {
-        Begin_Frame('E');
-        Send_Frame();
+    link.Protocol_Hooks.Build_Changed_List = [] { return 2; };
+    link.Set_CFG_Encoder('E', [this] {
+        link.Begin_Frame('E');
+        link.Send_Frame();
     });
     Connect();
 
@@ -444,13 +445,13 @@ TEST_F(Script_Test, Each_Request_Sends_Its_Frames_Then_The_Poll_Goes_On)
     };
     for (const Case& c : cases) {
         size_t mark = sent.size();
-        Request_Code = c.code;
+        link.Ask_Request(c.code);
         Bytes expect{0x26};
         expect.insert(expect.end(), c.frames.begin(), c.frames.end());
         expect.push_back(0x26);
         Run_Exchanges(static_cast<int>(expect.size()));
         EXPECT_EQ(Commands(mark), expect) << "request " << int(c.code);
-        EXPECT_EQ(Request_Code, 0) << "request " << int(c.code);
+        EXPECT_EQ(link.Request_State.Request_Code(), 0) << "request " << int(c.code);
         EXPECT_TRUE(messages.empty()) << "request " << int(c.code);
         messages.clear();
         if (c.code == 29) {
@@ -464,7 +465,7 @@ TEST_F(Script_Test, Each_Request_Sends_Its_Frames_Then_The_Poll_Goes_On)
             EXPECT_EQ(sent[mark + 1][3], c.code - 6);
         }
     }
-    EXPECT_EQ(Sweep_Flag, 1);
+    EXPECT_EQ(link.Sweep_Flag, 1);
 }
 
 TEST_F(Script_Test, Detonation_Watch_Reads_The_Table_Between_Live_Reads)
@@ -484,11 +485,11 @@ TEST_F(Script_Test, Detonation_Watch_Reads_The_Table_Between_Live_Reads)
 
 TEST_F(Script_Test, Password_Checking_Reads_The_Block_Before_Connecting)
 {
-    Script_Set_Condition(210, [] { return true; });
-    Script_Connect();
+    link.Script_Set_Condition(210, [] { return true; });
+    link.Script_Connect();
     Run_Exchanges(2);
-    EXPECT_EQ(TX_Frame[1], 0x2C);   // armed after the identification
-    EXPECT_EQ(Reply_Length, 67);
+    EXPECT_EQ(link.TX_Frame[1], 0x2C);   // armed after the identification
+    EXPECT_EQ(link.Reply_Length, 67);
     EXPECT_FALSE(Connected);
     Run_Exchanges(2);
     EXPECT_EQ(Commands(), (Bytes{0x21, 0x22, 0x2C, 0x26}));
@@ -498,15 +499,15 @@ TEST_F(Script_Test, Password_Checking_Reads_The_Block_Before_Connecting)
 TEST_F(Script_Test, Status_Bit_Condition_Reads_Byte_30_Of_The_Last_Reply)
 {
     // Byte 30 of the receive buffer, whatever the length of the last reply.
-    Reply_Length = 3;
-    RX_Frame[30] = 0xEF;
+    link.Reply_Length = 3;
+    link.RX_Frame[30] = 0xEF;
     Load({204, 3, 25, 0, 88});
-    Script_Run();
-    EXPECT_EQ(TX_Frame[1], 0x26);   // bit 0x10 clear: holds
-    RX_Frame[30] = 0x10;
+    link.Script_Run();
+    EXPECT_EQ(link.TX_Frame[1], 0x26);   // bit 0x10 clear: holds
+    link.RX_Frame[30] = 0x10;
     Load({204, 3, 25, 0, 88});
-    Script_Run();
-    EXPECT_EQ(TX_Frame[1], 0x2E);   // bit set: skips
+    link.Script_Run();
+    EXPECT_EQ(link.TX_Frame[1], 0x2E);   // bit set: skips
 }
 
 }  // namespace

@@ -17,6 +17,7 @@
 #include "main/Main_Test_Support.h"
 #include "platform/system/Files.h"
 #include "protocol/CFG_File.h"
+#include "protocol/Controller_Link.h"
 #include "windows/DTB_Window.h"
 
 namespace {
@@ -172,7 +173,7 @@ TEST_F(DTB_Window_Test, TheSelectedRowsCommentsAndLoadWithoutTheController)
     EXPECT_FALSE(T->Visible());
     EXPECT_EQ(Settings.CFG_File_Path, Folder->File("Config"));
     EXPECT_EQ(Settings.CFG_File_Name, "D01.cfg");
-    EXPECT_EQ(Load_Path, Folder->File("Config") + "/D01.cfg");
+    EXPECT_EQ(Current_Link().Load_Path, Folder->File("Config") + "/D01.cfg");
     EXPECT_EQ(Configuration.Car_Model, "LADA 2");
 }
 

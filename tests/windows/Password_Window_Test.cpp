@@ -12,6 +12,7 @@
 #include "platform/ui/Runtime.h"
 #include "protocol/Frames.h"
 #include "protocol/Script.h"
+#include "protocol/Controller_Link.h"
 #include "windows/Password_Window.h"
 
 namespace {
@@ -69,10 +70,10 @@ protected:
     {
         ASSERT_LE(Password.size(), Password_Max_Length);
         ASSERT_LE(Info.size(), Password_Block_Size - Password_Max_Length);
-        std::memset(RX_Frame + 2, 0xFF, Password_Block_Size);
-        std::memcpy(RX_Frame + 2, Password.data(), Password.size());
-        std::memcpy(RX_Frame + 2 + Password_Max_Length, Info.data(), Info.size());
-        Script_Action_Slot(83)();
+        std::memset(Current_Link().RX_Frame + 2, 0xFF, Password_Block_Size);
+        std::memcpy(Current_Link().RX_Frame + 2, Password.data(), Password.size());
+        std::memcpy(Current_Link().RX_Frame + 2 + Password_Max_Length, Info.data(), Info.size());
+        Current_Link().Script_Action_Slot(83)();
     }
     TForm_PSW* F = nullptr;
 };
@@ -203,20 +204,20 @@ TEST_F(Password_Window, Enter_In_The_Second_Entry_Goes_On_Only_When_They_Match)
     EXPECT_EQ(Password_State.Password_Prompt.rfind("By setting.", 0), 0u);
 }
 
-// A write whose request another one replaces before the sequencer takes it has failed; one
+// A write whose request is dropped before the sequencer takes it has failed; one
 // still waiting for its turn, or already under way, waits on.
 TEST_F(Password_Window, A_Replaced_Write_Request_Fails_At_The_Next_Tick)
 {
     struct Row {
         const char* Case;
-        uint8_t Request_Then;    // Request_Code at the tick
+        bool Taken_Away;         // the request no longer waits at the tick
         bool Script_Started;
         bool Still_Waiting;
     };
     const Row Rows[] = {
-        {"replaced", 'A', false, false},
-        {"waiting for its turn", 26, false, true},
-        {"script under way", 0, true, true},
+        {"dropped", true, false, false},
+        {"waiting for its turn", false, false, true},
+        {"script under way", true, true, true},
     };
     for (const Row& R : Rows) {
         SCOPED_TRACE(R.Case);
@@ -229,17 +230,18 @@ TEST_F(Password_Window, A_Replaced_Write_Request_Fails_At_The_Next_Tick)
         ui::Answer_Next_Dialog(mrYes);
         F->Button_PSW_Set->Click();
         ASSERT_TRUE(F->Write_Pending());
-        EXPECT_EQ(Request_Code, 26);
+        EXPECT_EQ(Current_Link().Request_State.Request_Code(), 26);
         if (R.Script_Started)
-            Protocol_Hooks.Script_Write_Password();
-        Request_Code = R.Request_Then;
+            Current_Link().Protocol_Hooks.Script_Write_Password();
+        if (R.Taken_Away)
+            Current_Link().Drop_Requests();
         F->Timer_PSW_OK->OnTimer(nullptr);
         EXPECT_EQ(F->Write_Pending(), R.Still_Waiting);
         EXPECT_EQ(F->Panel_PSW_Set->Visible(), !R.Still_Waiting);
         EXPECT_EQ(Form_MSG->Stored.Text, R.Still_Waiting ? "" : "Error_CFG_Transmitt");
         EXPECT_EQ(Password_State.Controller_Password, "");
         F->Write_Failed(true);   // the next row starts without a write
-        Request_Code = 0;
+        Current_Link().Drop_Requests();
     }
 }
 

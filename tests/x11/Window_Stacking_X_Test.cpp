@@ -26,6 +26,7 @@
 #include "windows/Port_Window.h"
 #include "windows/RPM_Window.h"
 #include "x11/Shell_Output.h"
+#include "protocol/Controller_Link.h"
 
 namespace {
 
@@ -271,9 +272,9 @@ TEST_P(Window_Stacking_Main_X, EveryQuestionAndNoticeShowsAboveAndFocusedOverThe
          },
          true,
          [] {
-             EXPECT_NE(Request_Code, 26) << "Return wrote the password";
+             EXPECT_NE(Current_Link().Request_State.Request_Code(), 26) << "Return wrote the password";
              Connected = false;
-             Request_Code = 0;
+             Current_Link().Drop_Requests();
          }},
         {"RPM sweep", Form_RPM, Tell, false, nullptr},
         {"test drive", Form_MV_Drive, [] { Form_MV_Drive->Button_Drive_Set->Click(); }, false, nullptr},

@@ -18,6 +18,7 @@
 #include "platform/system/Files.h"
 #include "protocol/CFG_File.h"
 #include "protocol/Script.h"
+#include "protocol/Controller_Link.h"
 
 namespace {
 
@@ -83,7 +84,7 @@ TEST_F(Car_Data, TheCarNumberNamesTheFileOnlyWhenItCanBeOneAndTellsWhatASaveWrit
         F()->Edit_Car_Num->Text(R.Typed);
         EXPECT_EQ(F()->Edit_Car_Num->Text(), R.Shown);
         EXPECT_EQ(Settings.CFG_File_Name, R.File_Name);
-        EXPECT_EQ(CFG_File_Named, R.Key != nullptr);
+        EXPECT_EQ(Current_Link().CFG_File_Named, R.Key != nullptr);
         EXPECT_EQ(F()->Edit_Car_Model->Enabled(), R.Key != nullptr);
         EXPECT_EQ(F()->Label_Car_File->Visible(), R.Key != nullptr);
         if (R.Key) {
@@ -110,13 +111,13 @@ TEST_F(Car_Data, TransmittWritesANewCarNumberAndStampsTheRecord)
     };
     for (const Row& R : Rows) {
         SCOPED_TRACE(R.Reported);
-        Drop_Requests();   // no sequencer here: the request of the row before is not served
+        Current_Link().Drop_Requests();   // no sequencer here: the request of the row before is not served
         F()->Edit_Car_Num->Text(R.Number);
         Configuration.Car_Number = R.Reported;
         Configuration.Date_Save = "earlier";
         sys::Set_Now(At(7, 14, 5, 0));
         F()->Button_CFG_TransmittClick(nullptr);
-        EXPECT_EQ(Request_Code, R.Request);
+        EXPECT_EQ(Current_Link().Request_State.Request_Code(), R.Request);
         EXPECT_EQ(Configuration.Car_Number, R.Number);
         EXPECT_EQ(Configuration.Car_ID, R.Car_ID);
         EXPECT_EQ(Configuration.Date_Save, R.Date_Save);
@@ -184,7 +185,7 @@ TEST_F(Car_Data, OpeningAHistoryCopyLoadsItAndTheNextSaveGoesToTheCarsFile)
     const std::string Month = Folder->File("cfg/History/AB123/2026.12");
     Configuration.Car_Model = "Second";
     sys::Set_Now(At(7, 14, 5, 40));
-    ASSERT_TRUE(Save_CFG_File());
+    ASSERT_TRUE(Current_Link().Save_CFG_File());
 
     F()->Edit_Car_Num->Text("Other");
     Configuration.Car_Model = "";
@@ -210,7 +211,7 @@ TEST_F(Car_Data, OpeningAHistoryCopyLoadsItAndTheNextSaveGoesToTheCarsFile)
 
     std::filesystem::remove(Folder->File("cfg/AB123.cfg"));
     sys::Set_Now(At(7, 14, 6, 0));
-    ASSERT_TRUE(Save_CFG_File());
+    ASSERT_TRUE(Current_Link().Save_CFG_File());
     EXPECT_TRUE(std::filesystem::exists(Folder->File("cfg/AB123.cfg")));
 }
 

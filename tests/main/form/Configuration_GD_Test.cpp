@@ -16,6 +16,7 @@
 #include "protocol/Ident.h"
 #include "protocol/Param_Codecs.h"
 #include "protocol/Write_Lists.h"
+#include "protocol/Controller_Link.h"
 
 namespace {
 
@@ -172,11 +173,11 @@ TEST_F(Configuration_GD, EachModelShowsEnablesAndMarksTheGroup)
          {"", "", "", ""}, {2, 2, 2, 2}, {"CheckBox_DS_Correction_ON", "Edit_DS_Timer"}, true, false,
          [](TForm_KardunGAS& F) {
              // While another letter is being sent the switches of 'C' are greyed.
-             Enable_CFG_Param_Only('B', true, false);
+             Current_Link().Enable_CFG_Param_Only('B', true, false);
              F.Mark_Changed_GD_Options();
              EXPECT_EQ(F.CheckBox_DS_Correction_ON->Color(), clBtnFace);
              EXPECT_EQ(F.DS_Timer.Edit->Color(), clWindow);
-             Enable_CFG_Param_All(true);
+             Current_Link().Enable_CFG_Param_All(true);
              F.Mark_Changed_GD_Options();
              EXPECT_EQ(F.CheckBox_DS_Correction_ON->Color(), CFG_Changed_Colour);
              EXPECT_EQ(F.DS_Timer.Edit->Color(), CFG_Changed_Colour);
@@ -279,23 +280,23 @@ TEST_F(Configuration_GD, AFileLoadedForWritingSwitchesTheCorrectionOnOnlyWhenWri
     Configuration.DS_Correction_ON = true;
     Configuration.Service_Time = 300;
     Configuration.Service_Time_Cnt = 600;
-    ASSERT_TRUE(Save_CFG_File());
+    ASSERT_TRUE(Current_Link().Save_CFG_File());
     Set_Default_Configuration();
     Configuration.Service_Time = Configuration.Service_Time_Cnt = 0;
     CFG_Loaded_For_Write = true;
-    Load_Path = CFG_File_Full_Path();
-    ASSERT_TRUE(Load_CFG_File());
+    Current_Link().Load_Path = CFG_File_Full_Path();
+    ASSERT_TRUE(Current_Link().Load_CFG_File());
     EXPECT_FALSE(Configuration.DS_Correction_ON);
     EXPECT_FALSE(F()->CheckBox_DS_Correction_ON->Checked());
     EXPECT_EQ(F()->ST_Set.Edit->Text(), "300");
     EXPECT_EQ(F()->Label_CFG_ST_Remains_Hours->Caption(), Format_Fixed(10, 8, 2));
 
-    Apply_DS_Correction();
+    Current_Link().Apply_DS_Correction();
     EXPECT_TRUE(Configuration.DS_Correction_ON);
     EXPECT_FALSE(CFG_Loaded_For_Write);
     EXPECT_TRUE(F()->CheckBox_DS_Correction_ON->Checked());
     EXPECT_EQ(F()->CheckBox_DS_Correction_ON->Color(), CFG_Changed_Colour);
-    EXPECT_TRUE(CFG_Marked_Letters().empty());
+    EXPECT_TRUE(Current_Link().CFG_Marked_Letters().empty());
 }
 
 // Pictures of the gas-diesel, TPS emulation, injection type and service-time groups, each

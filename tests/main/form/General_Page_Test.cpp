@@ -13,6 +13,7 @@
 #include "main/Main_Test_Support.h"
 #include "protocol/Controller_Link.h"
 #include "protocol/Ident.h"
+#include "protocol/Controller_Link.h"
 
 namespace {
 
@@ -34,8 +35,8 @@ struct Reply {
 
 void Load_Reply(const Reply& R)
 {
-    std::memset(RX_Frame, 0, sizeof RX_Frame);
-    uint8_t* X = RX_Frame;
+    std::memset(Current_Link().RX_Frame, 0, sizeof Current_Link().RX_Frame);
+    uint8_t* X = Current_Link().RX_Frame;
     X[0] = Mode_Controller;
     X[1] = 0x26;
     X[2] = R.Mode;
@@ -64,15 +65,15 @@ void Load_Reply(const Reply& R)
         Word(52 + 2 * I, R.Out[I]);
     X[58] = static_cast<uint8_t>(R.Gas_Level & 0xFF);
     X[59] = static_cast<uint8_t>((R.Gas_Level >> 8) & 3);
-    Reply_Length = 62 + 3;
+    Current_Link().Reply_Length = 62 + 3;
 }
 
 // An identification reply with the given status, name and version.
 void Load_Ident(uint8_t Status, const std::string& Name, const std::string& Version,
                 uint32_t Work_Gas = 0)
 {
-    std::memset(RX_Frame, 0, sizeof RX_Frame);
-    uint8_t* X = RX_Frame;
+    std::memset(Current_Link().RX_Frame, 0, sizeof Current_Link().RX_Frame);
+    uint8_t* X = Current_Link().RX_Frame;
     X[0] = Mode_Controller;
     X[1] = 0x22;
     X[2] = Status;
@@ -89,7 +90,7 @@ void Load_Ident(uint8_t Status, const std::string& Name, const std::string& Vers
     X[40] = 104;
     X[41] = 108;
     X[42] = 216;
-    Reply_Length = 41 + 3;
+    Current_Link().Reply_Length = 41 + 3;
 }
 
 class General_Page : public Main_Window_Fixture {

@@ -66,7 +66,7 @@ TEST_F(Keyboard_Map, EachKeyActsWhereTheMapSays)
         SCOPED_TRACE(QKeySequence(R.K).toString().toStdString() + " on page " + std::to_string(R.Page));
         W.reset();
         Password_State.Access_Granted = true;
-        Request_Code = 0;
+        Current_Link().Drop_Requests();
         Create();
         Form& F = *Main();
         F.Show();
@@ -83,7 +83,7 @@ TEST_F(Keyboard_Map, EachKeyActsWhereTheMapSays)
         for (int k = 1; k <= 6; ++k)
             Fors += F.Gas_Fors_Button(k)->Down() ? std::to_string(k) : "";
         EXPECT_EQ(Fors + (F.Button_Gas_Fors_All->Down() ? "*" : ""), R.Fors);
-        EXPECT_EQ(Request_Code, R.Request);
+        EXPECT_EQ(Current_Link().Request_State.Request_Code(), R.Request);
         EXPECT_EQ(F.PageControl_KardunGAS->ActivePageIndex(), R.Page);
         EXPECT_TRUE(!R.Also || R.Also(F));
     }

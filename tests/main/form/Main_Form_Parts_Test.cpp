@@ -55,7 +55,7 @@ TEST_F(Main_Form_Parts, AReleasedStatusLineAndScriptStepNoLongerReachTheWindow)
     Current_Link().Add_Status_Message(clRed, "after the window");
     EXPECT_TRUE(Current_Link().Status_Line.Visible);
     Current_Link().Ident_Status = 2;
-    EXPECT_TRUE(Script_Condition_Slot(200)());
+    EXPECT_TRUE(Current_Link().Script_Condition_Slot(200)());
     EXPECT_NE(&Current_Link().Observer(), Window);
 }
 

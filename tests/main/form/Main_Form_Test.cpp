@@ -96,10 +96,10 @@ TEST_F(Main_Window, MakeUpPagesStatusRowForcingStripAndTimers)
     EXPECT_EQ(F->ComPort->Events(), AllComEvents());
     EXPECT_FALSE(F->ComPort->Connected());
     // The protocol's timers are this window's.
-    Link_Timer_Sending.Interval(77);
+    Current_Link().Link_Timer_Sending.Interval(77);
     EXPECT_EQ(F->Timer_Sending->Interval(), 77);
     F->Free();
-    EXPECT_FALSE(Link_Timer_Sending.Bound());
+    EXPECT_FALSE(Current_Link().Link_Timer_Sending.Bound());
 }
 
 TEST_F(Main_Window, CreationAppliesTheSettingsFile)
@@ -196,10 +196,10 @@ TEST_F(Main_Window, ConnectionStatesOnTheStatusRow)
 
     F->Label_ERR_CPU_Freq_MHz->Caption("16");
     F->Label_ERR_Quartz_Freq_Err->Visible(true);
-    Request_Code = 3;
+    Current_Link().Ask_Request(3);
     F->Set_Not_Connected();
     EXPECT_FALSE(Connected);
-    EXPECT_EQ(Request_Code, 0);
+    EXPECT_EQ(Current_Link().Request_State.Request_Code(), 0);
     EXPECT_EQ(F->Panel_ConnectStatus->Color(), 0x0000FF);
     EXPECT_EQ(F->Panel_ConnectStatus->Font().Color(), 0xFFFFFF);
     EXPECT_EQ(F->Panel_ConnectStatus->Caption(), Language_Text("Panel_ConnectStatus_Not_Connect"));
@@ -233,8 +233,8 @@ TEST_F(Main_Window, WatchdogReportsByTheLastCommandAndGivesItsGuardBack)
     TForm_KardunGAS* F = Main();
     auto Run_After = [&](uint8_t Command) {
         Connected = true;
-        Sent_Frame[0] = 0x61;
-        Sent_Frame[1] = Command;
+        Current_Link().Sent_Frame[0] = 0x61;
+        Current_Link().Sent_Frame[1] = Command;
         Form_MSG->Stored = MSG_Message{};
         Form_MSG->Pending = false;
         F->Timer_ConnectTimer(F->Timer_Connect);
@@ -253,7 +253,7 @@ TEST_F(Main_Window, WatchdogReportsByTheLastCommandAndGivesItsGuardBack)
     EXPECT_EQ(Run_After(0x23), "Error_CFG_Transmitt");
     EXPECT_EQ(Run_After('A'), "Error_CFG_Transmitt");
     EXPECT_EQ(Run_After(0x29), "<none>");
-    EXPECT_EQ(Request_Code, 0);
+    EXPECT_EQ(Current_Link().Request_State.Request_Code(), 0);
 }
 
 TEST_F(Main_Window, LinkQualityFallsFromAFullReplyTowardsTheWatchdog)
@@ -293,10 +293,10 @@ TEST_F(Main_Window, APortThatIsNotListedIsNeitherOpenedNorWritten)
     // A frame armed while the port is closed is not written and the port stays closed.
     ComPortError = false;
     Current_Link().Port_Open = false;
-    Send_Connect();
+    Current_Link().Send_Connect();
     F->Transmit_Frame();
-    EXPECT_FALSE(Frame_Pending);
-    EXPECT_EQ(Sent_Frame[1], 0x21);
+    EXPECT_FALSE(Current_Link().Frame_Pending);
+    EXPECT_EQ(Current_Link().Sent_Frame[1], 0x21);
     EXPECT_FALSE(F->ComPort->Connected());
 }
 
@@ -559,10 +559,10 @@ TEST_F(Main_Window, StartUpWithoutAListedPortArmsTheProbe)
     Create();
     Start_Up();
     EXPECT_FALSE(Main()->ComPort->Connected());
-    EXPECT_TRUE(Frame_Pending);
-    EXPECT_EQ(std::vector<uint8_t>(TX_Frame, TX_Frame + 5),
+    EXPECT_TRUE(Current_Link().Frame_Pending);
+    EXPECT_EQ(std::vector<uint8_t>(Current_Link().TX_Frame, Current_Link().TX_Frame + 5),
               (std::vector<uint8_t>{0x61, 0x21, 0x21, 0x21, 0xC4}));
-    EXPECT_EQ(Reply_Length, 4);
+    EXPECT_EQ(Current_Link().Reply_Length, 4);
     EXPECT_TRUE(Main()->Timer_Sending->Enabled());
 }
 

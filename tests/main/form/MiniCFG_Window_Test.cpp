@@ -18,6 +18,7 @@
 #include "protocol/Live_Data.h"
 #include "protocol/Script.h"
 #include "protocol/Write_Lists.h"
+#include "protocol/Controller_Link.h"
 #include "windows/MiniCFG_Window.h"
 
 namespace {
@@ -170,7 +171,7 @@ TEST_F(MiniCFG_Window, CallersOpenTheirViewsAndAnOpenViewMakesWayForTheNext)
         return [C, Button] { C->OnMouseDown(C, Button, {}, 1, 1); };
     };
     const Row Rows[] = {
-        {"connect script action 85", [] { Script_Action_Slot(85)(); }, 17},
+        {"connect script action 85", [] { Current_Link().Script_Action_Slot(85)(); }, 17},
         {"engine standing after connecting", After_Connect(0), 0},
         {"449 rpm after connecting", After_Connect(449), 17},
         {"450 rpm after connecting", After_Connect(450), 0},
@@ -203,7 +204,7 @@ TEST_F(MiniCFG_Window, ActivationLocksAndTheIdleRunCloseTheWindow)
     EXPECT_EQ(Configuration.RPM_Source, 1500000u);
     EXPECT_FALSE(MiniCFG_Open || Mini->Visible() || In_Compact(F()->Button_CFG_RPM_IdleRun));
     Connected = false;
-    Request_Code = 0;
+    Current_Link().Drop_Requests();
 
     // Back to the main window, a ticked box closes the window (an unticked one keeps it: the
     // table view's case).
@@ -293,11 +294,11 @@ TEST_F(MiniCFG_Window, TheTableViewKeepsTheTableAndItsButtonsActOnItAlone)
     // Default here resets the table, never the factors the page shows beside it, and the
     // table goes out at once.
     Connected = UI_Ready = true;
-    Transmit_Now_Code = 0;
+    Current_Link().Transmit_Now_Code = 0;
     F()->Button_CFG_Infl_Default->Click();
     EXPECT_EQ(F()->Grid_RPM->Cells(0, 0), "1,00");
     EXPECT_EQ(Configuration.Infl_DiffPress_S, 35);
-    EXPECT_EQ(Transmit_Now_Code, RPM_Tab_Request_Code);
+    EXPECT_EQ(Current_Link().Transmit_Now_Code, RPM_Tab_Request_Code);
     F()->Timer_Transmit_Now->Enabled(false);
     Connected = false;
     // A page change leaves the table in the window; a new layout takes it again, and the

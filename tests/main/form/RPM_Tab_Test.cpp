@@ -66,8 +66,8 @@ TEST_F(RPM_Tab, TheGridIsBuiltWithItsHeadersAndFontsAtEverySize)
 {
     for (const auto& [Cols, Rows] : {std::pair{13, 24}, std::pair{2, 2}, std::pair{5, 10}}) {
         SCOPED_TRACE(std::to_string(Cols) + " x " + std::to_string(Rows));
-        RPM_Tab_Cols = static_cast<uint8_t>(Cols);
-        RPM_Tab_Rows = static_cast<uint8_t>(Rows);
+        Current_Link().RPM_Tab_Cols = static_cast<uint8_t>(Cols);
+        Current_Link().RPM_Tab_Rows = static_cast<uint8_t>(Rows);
         F->RPM_Tab_Default_Axes();
         EXPECT_EQ(F->RPM_Tab_Texts(), rpm_tab::Default_Texts(Cols, Rows));
         EXPECT_EQ(F->Grid_RPM->ColCount() * 100 + F->Grid_RPM->RowCount(), Cols * 100 + Rows);
@@ -104,8 +104,8 @@ TEST_F(RPM_Tab, TheTableTakesItsAreaAndEveryTextShowsWhole)
     const TControl* Table = F->Panel_CFG_Depend;
     for (const auto& [Cols, Rows] : {std::pair{13, 24}, std::pair{2, 2}, std::pair{7, 12}}) {
         SCOPED_TRACE(std::to_string(Cols) + " x " + std::to_string(Rows));
-        RPM_Tab_Cols = static_cast<uint8_t>(Cols);
-        RPM_Tab_Rows = static_cast<uint8_t>(Rows);
+        Current_Link().RPM_Tab_Cols = static_cast<uint8_t>(Cols);
+        Current_Link().RPM_Tab_Rows = static_cast<uint8_t>(Rows);
         F->RPM_Tab_Default_Axes();
         // From the list's left edge to the options panel's right edge, less a tenth on the
         // left, where the list's row images stay to be clicked; the list's height.
@@ -407,7 +407,7 @@ TEST_F(RPM_Tab, AWatchedTableTakesTheControllersCellsAndShowsTheKnockSensor)
     Held.At(12, 23) = "0.37";
     F->RPM_Col_Buttons[1]->Caption("700");   // headers stay as the page has them
     const std::vector<uint8_t> Image = rpm_tab::Encode(Held, Configuration.RPM_Source);
-    std::copy(Image.begin() + 2, Image.end(), RPM_Tab_Image);
+    std::copy(Image.begin() + 2, Image.end(), Current_Link().RPM_Tab_Image);
     Current_Link().Live_Values.Live_Detonation = 123;
     F->RPM_Tab_Cells_From_Image();
     EXPECT_EQ(F->Grid_RPM->Cells(12, 23), "0.37");
@@ -438,8 +438,8 @@ TEST_F(RPM_Tab, AFileKeepsTheTableAtItsSize)
     };
     for (const Row& R : Rows) {
         SCOPED_TRACE(R.What);
-        RPM_Tab_Cols = static_cast<uint8_t>(R.Cols);
-        RPM_Tab_Rows = static_cast<uint8_t>(R.Rows % 2 ? R.Rows - 1 : R.Rows);
+        Current_Link().RPM_Tab_Cols = static_cast<uint8_t>(R.Cols);
+        Current_Link().RPM_Tab_Rows = static_cast<uint8_t>(R.Rows % 2 ? R.Rows - 1 : R.Rows);
         F->RPM_Tab_Default_Axes();
         F->RPM_Col_Buttons[1]->Caption("700");
         F->RPM_Row_Buttons[2]->Caption("");
