@@ -42,54 +42,29 @@ public:
     std::function<void(bool on)> On_Status_Timer_Enable;
     std::function<void(const Status_Line_State& line)> On_Status_Line_Changed;
 
-    void Loader_Connected_Shown() override
-    {
-        Pass(On_Loader_Connected_Shown, &O::Loader_Connected_Shown);
-    }
+    void Loader_Connected_Shown() override { Pass(On_Loader_Connected_Shown, &O::Loader_Connected_Shown); }
     void Loader_Disconnected_Shown() override
-    {
-        Pass(On_Loader_Disconnected_Shown, &O::Loader_Disconnected_Shown);
-    }
-    void Loader_Progress_Shown() override
-    {
-        Pass(On_Loader_Progress_Shown, &O::Loader_Progress_Shown);
-    }
+    { Pass(On_Loader_Disconnected_Shown, &O::Loader_Disconnected_Shown); }
+    void Loader_Progress_Shown() override { Pass(On_Loader_Progress_Shown, &O::Loader_Progress_Shown); }
     void Loader_Transfer_Ended(bool complete) override
-    {
-        Pass(On_Loader_Transfer_Ended, &O::Loader_Transfer_Ended, complete);
-    }
+    { Pass(On_Loader_Transfer_Ended, &O::Loader_Transfer_Ended, complete); }
     void Loader_File_Refused(const std::string& file, const std::string& key) override
-    {
-        Pass(On_Loader_File_Refused, &O::Loader_File_Refused, file, key);
-    }
+    { Pass(On_Loader_File_Refused, &O::Loader_File_Refused, file, key); }
     void Loader_Left() override { Pass(On_Loader_Left, &O::Loader_Left); }
     void Show_Work_Mode(uint8_t mode, uint8_t bits) override
-    {
-        Pass(On_Show_Work_Mode, &O::Show_Work_Mode, mode, bits);
-    }
+    { Pass(On_Show_Work_Mode, &O::Show_Work_Mode, mode, bits); }
     void Show_Level_Mode(uint8_t level_mode) override
-    {
-        Pass(On_Show_Level_Mode, &O::Show_Level_Mode, level_mode);
-    }
+    { Pass(On_Show_Level_Mode, &O::Show_Level_Mode, level_mode); }
     void Show_Error_Memo() override { Pass(On_Show_Error_Memo, &O::Show_Error_Memo); }
     void Show_Live_Values() override { Pass(On_Show_Live_Values, &O::Show_Live_Values); }
     void About_Program_Visible(bool visible) override
-    {
-        Pass(On_About_Program_Visible, &O::About_Program_Visible, visible);
-    }
+    { Pass(On_About_Program_Visible, &O::About_Program_Visible, visible); }
     void About_Work_Visible(bool visible) override
-    {
-        Pass(On_About_Work_Visible, &O::About_Work_Visible, visible);
-    }
+    { Pass(On_About_Work_Visible, &O::About_Work_Visible, visible); }
     void Ident_Windows() override { Pass(On_Ident_Windows, &O::Ident_Windows); }
-    void Status_Timer_Enable(bool on) override
-    {
-        Pass(On_Status_Timer_Enable, &O::Status_Timer_Enable, on);
-    }
+    void Status_Timer_Enable(bool on) override { Pass(On_Status_Timer_Enable, &O::Status_Timer_Enable, on); }
     void Status_Line_Changed(const Status_Line_State& line) override
-    {
-        Pass(On_Status_Line_Changed, &O::Status_Line_Changed, line);
-    }
+    { Pass(On_Status_Line_Changed, &O::Status_Line_Changed, line); }
 
 private:
     class Nowhere final : public Controller_Link_Observer {};
