@@ -13,7 +13,9 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <condition_variable>
 #include <functional>
+#include <mutex>
 #include <string>
 #include <thread>
 
@@ -49,6 +51,11 @@ class ComPort_Read : public ::testing::Test {
         if (Loop.isRunning()) Loop.quit();
       });
       In_ReadAsync = false;
+      {
+        std::lock_guard<std::mutex> Lock(Begun_Mutex);
+        Read_Begun = true;
+      }
+      Begun.notify_all();
     };
   }
   void TearDown() override {
@@ -77,6 +84,15 @@ class ComPort_Read : public ::testing::Test {
   int Rx_Chars = 0;
   int Dones = 0;
   std::string Got;
+  // The read has begun on the window thread: a sender that wants the reply's rest to arrive
+  // during the read waits for it (a loaded machine may run the window thread late).
+  std::mutex Begun_Mutex;
+  std::condition_variable Begun;
+  bool Read_Begun = false;
+  void Wait_Read_Begun() {
+    std::unique_lock<std::mutex> Lock(Begun_Mutex);
+    Begun.wait_for(Lock, std::chrono::milliseconds(Give_Up_Ms), [this] { return Read_Begun; });
+  }
 };
 
 std::string Reply_Bytes(size_t N) {
@@ -111,6 +127,10 @@ TEST_F(ComPort_Read, A_Reply_Is_Handed_Over_Whole_Once) {
   for (const Row& R : Rows) {
     SCOPED_TRACE(R.Name);
     Read_Started = false;
+    {
+      std::lock_guard<std::mutex> Lock(Begun_Mutex);
+      Read_Begun = false;
+    }
     Dones = Rx_Chars = 0;
     Got.clear();
     Port.Open();
@@ -122,16 +142,18 @@ TEST_F(ComPort_Read, A_Reply_Is_Handed_Over_Whole_Once) {
         break;
       case Arrival::Paced_At_9600_Baud:
         Sender = std::thread([&] {
-          for (char C : Reply) {
-            Pty.Send(std::string(1, C));
+          Pty.Send(Reply.substr(0, 1));
+          Wait_Read_Begun();
+          for (char C : Reply.substr(1)) {
             std::this_thread::sleep_for(Byte_Time);
+            Pty.Send(std::string(1, C));
           }
         });
         break;
       case Arrival::In_Two_Bursts:
         Sender = std::thread([&] {
           Pty.Send(Reply.substr(0, 20));
-          std::this_thread::sleep_for(std::chrono::milliseconds(30));
+          Wait_Read_Begun();
           Pty.Send(Reply.substr(20));
         });
         break;
