@@ -39,6 +39,7 @@ struct Window_Ident_Check {
 TForm_KardunGAS::TForm_KardunGAS(TComponent* Owner) : TForm(Owner)
 {
     Form_KardunGAS = this;
+    Register_Window_Link(Link);
     Name("Form_KardunGAS");
     Caption("KardunGD");
     KeyPreview(true);
@@ -132,6 +133,7 @@ TForm_KardunGAS::~TForm_KardunGAS()
         (*It)->Free();
     if (Form_KardunGAS == this)
         Form_KardunGAS = nullptr;
+    Withdraw_Window_Link(Link);
 }
 
 void TForm_KardunGAS::Create_Timers()
@@ -160,7 +162,7 @@ void TForm_KardunGAS::Create_Timers()
     Timer_Resize->OnTimer = [this](TObject* Sender) { Timer_ResizeTimer(Sender); };
     Timer_Transmit_Now->OnTimer = [this](TObject* Sender) { Timer_Transmit_NowTimer(Sender); };
     Timer_Transmit_Save->OnTimer = [this](TObject* Sender) { Timer_Transmit_SaveTimer(Sender); };
-    Link_Hooks.Bind("Protocol_Hooks.Send_Now_Ahead", Current_Link().Protocol_Hooks.Send_Now_Ahead, [this] { Send_Now_Ahead(); });
+    Link_Hooks.Bind("Protocol_Hooks.Send_Now_Ahead", Link.Protocol_Hooks.Send_Now_Ahead, [this] { Send_Now_Ahead(); });
 }
 
 void TForm_KardunGAS::Bind_Link()
@@ -172,39 +174,39 @@ void TForm_KardunGAS::Bind_Link()
                   [Timer] { return static_cast<uint32_t>(Timer->Interval()); });
         Link_Hooks.Add(Name, [&Link] { Link.Unbind(); }, [&Link] { return Link.Bound(); });
     };
-    Bind("Link_Timer_Sending", Current_Link().Link_Timer_Sending, Timer_Sending);
-    Bind("Link_Timer_Connect", Current_Link().Link_Timer_Connect, Timer_Connect);
-    Bind("Link_Timer_Wait", Current_Link().Link_Timer_Wait, Timer_Wait);
+    Bind("Link_Timer_Sending", Link.Link_Timer_Sending, Timer_Sending);
+    Bind("Link_Timer_Connect", Link.Link_Timer_Connect, Timer_Connect);
+    Bind("Link_Timer_Wait", Link.Link_Timer_Wait, Timer_Wait);
 
-    Link_Hooks.Bind("Protocol_Hooks.Show_Message", Current_Link().Protocol_Hooks.Show_Message, Show_Message);
-    Link_Hooks.Bind("Protocol_Hooks.Enable_Link_Buttons", Current_Link().Protocol_Hooks.Enable_Link_Buttons,
+    Link_Hooks.Bind("Protocol_Hooks.Show_Message", Link.Protocol_Hooks.Show_Message, Show_Message);
+    Link_Hooks.Bind("Protocol_Hooks.Enable_Link_Buttons", Link.Protocol_Hooks.Enable_Link_Buttons,
                     [this](bool Enabled) { Enable_Link_Buttons(Enabled); });
-    Link_Hooks.Bind("Protocol_Hooks.Page_Guard_Refresh", Current_Link().Protocol_Hooks.Page_Guard_Refresh,
+    Link_Hooks.Bind("Protocol_Hooks.Page_Guard_Refresh", Link.Protocol_Hooks.Page_Guard_Refresh,
                     [this] { Read_Guard_Refresh(); });
 
     // Script steps of the window; condition 200 falls back to the identification's own
     // judgement when the window goes.
-    Current_Link().Param_Codecs_Init();
-    Current_Link().Script_Set_Action(Action_Set_Connected, [this] { Set_Connected(); });
-    Link_Hooks.Add("Script action 24", [] { Current_Link().Script_Set_Action(Action_Set_Connected, nullptr); },
-                   [] { return static_cast<bool>(Current_Link().Script_Action_Slot(Action_Set_Connected)); });
-    Current_Link().Script_Set_Condition(Condition_Ident_Status,
+    Link.Param_Codecs_Init();
+    Link.Script_Set_Action(Action_Set_Connected, [this] { Set_Connected(); });
+    Link_Hooks.Add("Script action 24", [this] { Link.Script_Set_Action(Action_Set_Connected, nullptr); },
+                   [this] { return static_cast<bool>(Link.Script_Action_Slot(Action_Set_Connected)); });
+    Link.Script_Set_Condition(Condition_Ident_Status,
                                         Window_Ident_Check{[this] { return Check_Ident_Status(); }});
     Link_Hooks.Add("Script condition 200",
-                   [] {
-                       Controller_Link& link = Current_Link();
+                   [this] {
+                       Controller_Link& link = Link;
                        link.Script_Set_Condition(Condition_Ident_Status,
                                                  [&link] { return link.Ident_Status_Failed(); });
                    },
-                   [] {
-                       return Current_Link().Script_Condition_Slot(Condition_Ident_Status).target<Window_Ident_Check>() !=
+                   [this] {
+                       return Link.Script_Condition_Slot(Condition_Ident_Status).target<Window_Ident_Check>() !=
                               nullptr;
                    });
-    Current_Link().Script_Set_Condition(Condition_RPM_Tab_Size, [] { return RPM_Tab_Check_Size(); });
-    Link_Hooks.Add("Script condition 212", [] { Current_Link().Script_Set_Condition(Condition_RPM_Tab_Size, nullptr); },
-                   [] { return static_cast<bool>(Current_Link().Script_Condition_Slot(Condition_RPM_Tab_Size)); });
+    Link.Script_Set_Condition(Condition_RPM_Tab_Size, [this] { return RPM_Tab_Check_Size(*this); });
+    Link_Hooks.Add("Script condition 212", [this] { Link.Script_Set_Condition(Condition_RPM_Tab_Size, nullptr); },
+                   [this] { return static_cast<bool>(Link.Script_Condition_Slot(Condition_RPM_Tab_Size)); });
 
-    Current_Link().Ident_Bind_Configuration();
+    Link.Ident_Bind_Configuration();
     Link_Hooks.Add("Configuration_Hooks.Identification_Decode",
                    [] { Configuration_Hooks.Identification_Decode = nullptr; },
                    [] { return static_cast<bool>(Configuration_Hooks.Identification_Decode); });

@@ -27,7 +27,7 @@
 #include "main/Main_Form_Status.h"
 #include "platform/ui/Shown_Geometry.h"
 #include "platform/ui/UI.h"
-#include "protocol/Controller_Link_Observer.h"
+#include "protocol/Controller_Link.h"
 #include "serial/CPort.h"
 #include "windows/MiniCFG_Window.h"
 #include "windows/Port_Window.h"
@@ -44,6 +44,12 @@ class TForm_KardunGAS : public TForm, public Main_Form_Pages, public Controller_
 public:
     explicit TForm_KardunGAS(TComponent* Owner);
     ~TForm_KardunGAS() override;
+
+    // The window's dialogue with the controller: made with the window (as a link just made)
+    // and gone with it. The window's parts reach it through the window, the service windows
+    // are handed it when the program makes them. Window thread only.
+    Controller_Link Link;
+
     using TControl::Visible;
 
     // Design client size of the window.
@@ -514,3 +520,15 @@ private:
 
 extern TForm_KardunGAS* Form_KardunGAS;
 
+// The link of the window a part belongs to: Part is one of the window's parts (the parts
+// exist only inside the window). Window thread only.
+template <class Part>
+Controller_Link& Window_Link(Part& Of_Part)
+{
+    return static_cast<TForm_KardunGAS&>(Of_Part).Link;
+}
+template <class Part>
+const Controller_Link& Window_Link(const Part& Of_Part)
+{
+    return static_cast<const TForm_KardunGAS&>(Of_Part).Link;
+}

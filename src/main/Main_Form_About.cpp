@@ -2,6 +2,7 @@
 // and run time, the company and technician boxes of the branding, and the buttons to the
 // installation diagram, the help documents and the firmware loader.
 #include "main/Main_Form_About.h"
+#include "main/Main_Form.h"
 
 #include "data/Configuration.h"
 #include "data/Conversions.h"

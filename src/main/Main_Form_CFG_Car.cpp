@@ -136,10 +136,10 @@ void Main_Form_Configuration::Car_Bind()
     Button_CFG_User_New->OnClick = [this](TObject*) { Button_CFG_User_NewClick(); };
     Button_CFG_User_Find_Again->Enabled(Button_CFG_User_Find->Down());
 
-    Current_Link().Script_Set_Action(Action_Receiv_Car_Num, [this] { Receiv_Car_Num(); });
+    Window_Link(*this).Script_Set_Action(Action_Receiv_Car_Num, [this] { Receiv_Car_Num(); });
     Part_Hooks.Add(
-        "Script action 30", [] { Current_Link().Script_Set_Action(Action_Receiv_Car_Num, nullptr); },
-        [] { return static_cast<bool>(Current_Link().Script_Action_Slot(Action_Receiv_Car_Num)); });
+        "Script action 30", [this] { Window_Link(*this).Script_Set_Action(Action_Receiv_Car_Num, nullptr); },
+        [this] { return static_cast<bool>(Window_Link(*this).Script_Action_Slot(Action_Receiv_Car_Num)); });
 }
 
 // ---------------------------------------------------------------- the car number
@@ -157,7 +157,7 @@ std::string Main_Form_Configuration::Car_File_Status()
     if (Upper_Case(Configuration.Car_Number) == Upper_Case(Number)) {
         Key = Key_Current;
         Colour = Colour_Current;
-        Current_Link().Car_File_State = 0;
+        Window_Link(*this).Car_File_State = 0;
     } else if (sys::File_Exists(CFG_File_Full_Path())) {
         Key = Key_Exist;
         Colour = Colour_Exist;
@@ -175,7 +175,7 @@ void Main_Form_Configuration::Car_File_Status_Show()
 
 void Main_Form_Configuration::Edit_Car_NumChange()
 {
-    Controller_Link& link = Current_Link();
+    Controller_Link& link = Window_Link(*this);
     const std::string Text = Edit_Car_Num->Text();
     if (Text.size() > Car_Number_Length) {
         Edit_Car_Num->Text(Text.substr(0, Car_Number_Length));   // runs this handler again
@@ -201,7 +201,7 @@ void Main_Form_Configuration::Edit_Car_NumChange()
 
 void Main_Form_Configuration::Receiv_Car_Num()
 {
-    Controller_Link& link = Current_Link();
+    Controller_Link& link = Window_Link(*this);
     Configuration_Class& C = Configuration;
     C.Car_Number.clear();
     // From now on a car file may take this controller's values: the one its number names.
@@ -239,11 +239,11 @@ void Main_Form_Configuration::CFG_Transmit_Car_Number()
         return;
     // A number asked again before the first went replaces it; the controller still holds
     // the one before both.
-    if (!Current_Link().Request_Waiting(Request_Write_Car))
+    if (!Window_Link(*this).Request_Waiting(Request_Write_Car))
         Car_Number_Before_Write = Configuration.Car_Number;
     Configuration.Car_Number = Number;
     Car_File_Status_Show();
-    Current_Link().Ask_Request(Request_Write_Car);
+    Window_Link(*this).Ask_Request(Request_Write_Car);
 }
 
 void Main_Form_Configuration::Write_Refused_Report(uint8_t Request)
@@ -251,7 +251,7 @@ void Main_Form_Configuration::Write_Refused_Report(uint8_t Request)
     // The one refusal: a temperature letter cannot be encoded without the table.
     Show_Message(Message_Type::Text, Language_Text("Error_Data_Transmitt") + "\n" + Temperature_Table_Trouble(),
                  clRed);
-    Current_Link().Request_State.Page_Changed();
+    Window_Link(*this).Request_State.Page_Changed();
     if (Request == Request_Write_Car && Configuration.Car_Number != Car_Number_Before_Write) {
         Configuration.Car_Number = Car_Number_Before_Write;
         Car_File_Status_Show();
@@ -261,7 +261,7 @@ void Main_Form_Configuration::Write_Refused_Report(uint8_t Request)
 void Main_Form_Configuration::Date_Save_Stamp()
 {
     Configuration_Class& C = Configuration;
-    if (!Current_Link().CFG_File_Named) {
+    if (!Window_Link(*this).CFG_File_Named) {
         C.Car_ID = Car_ID_None;
         return;
     }

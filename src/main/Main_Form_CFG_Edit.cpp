@@ -355,7 +355,7 @@ void Main_Form_Configuration::CFG_Value_Apply(const CFG_Value_Binding& Row)
 
 void Main_Form_Configuration::CFG_Value_Store(const CFG_Value_Binding& Row, int32_t Value)
 {
-    Controller_Link& link = Current_Link();
+    Controller_Link& link = Window_Link(*this);
     const CFG_Value_Spec& S = *Row.Spec;
     Configuration_Class& Cfg = Configuration;
     if (S.Field)
@@ -477,7 +477,7 @@ void Main_Form_Configuration::Vaporizer_Temperature_Click(bool Gas_To_Petrol)
 
 void Main_Form_Configuration::Button_CFG_RPM_IdleRunClick()
 {
-    const int32_t P = Current_Link().Live_Values.Live_Word_24;
+    const int32_t P = Window_Link(*this).Live_Values.Live_Word_24;
     // Without a running engine there is no period to calibrate against: nothing changes.
     if (!Connected || P == 0 || P == Period_Engine_Off) {
         Show_Message(Message_Type::Language_Key, "Error_Engine_off", clRed);
@@ -510,8 +510,8 @@ void Main_Form_Configuration::Button_CFG_ST_ClrClick()
         U->Position(0);
     if (auto* L = Find_Named<TLabel>(Panel_CFG_Options, "Label_CFG_ST_Remains_Hours"))
         L->Caption("0");
-    Current_Link().Ask_Request(Request_Service_Time_Write);
-    Current_Link().Remove_Status_Message(Language_Text("ST_Message_Din_Indic"));
+    Window_Link(*this).Ask_Request(Request_Service_Time_Write);
+    Window_Link(*this).Remove_Status_Message(Language_Text("ST_Message_Din_Indic"));
 }
 
 void Main_Form_Configuration::Button_CFG_ST_SetClick()
@@ -519,8 +519,8 @@ void Main_Form_Configuration::Button_CFG_ST_SetClick()
     Configuration.Service_Time_Cnt = Configuration.Service_Time * Minutes_Per_Hour;
     if (auto* L = Find_Named<TLabel>(Panel_CFG_Options, "Label_CFG_ST_Remains_Hours"))
         L->Caption(Format_Fixed(Configuration.Service_Time_Cnt / static_cast<double>(Minutes_Per_Hour), 8, 2));
-    Current_Link().Ask_Request(Request_Service_Time_Write);
-    Current_Link().Remove_Status_Message(Language_Text("ST_Message_Din_Indic"));
+    Window_Link(*this).Ask_Request(Request_Service_Time_Write);
+    Window_Link(*this).Remove_Status_Message(Language_Text("ST_Message_Din_Indic"));
 }
 
 // ---------------------------------------------------------------- switches
@@ -723,7 +723,7 @@ void Main_Form_Configuration::TPS_Combo_Change(int Output)
     if (Output < 0 || Output >= 4)
         return;
     TComboBox* Combo = TPS_Combos()[static_cast<size_t>(Output)];
-    const bool Has_Zero = Current_Link().Has_TPS_Zero();
+    const bool Has_Zero = Window_Link(*this).Has_TPS_Zero();
     uint8_t& Byte = Output < 2 ? Configuration.Emulation_TPS_Config_L : Configuration.Emulation_TPS_Config_H;
     const int Shift = Output % 2 == 0 ? 0 : 4;
     const int Index = Combo->Items().IndexOf(Combo->Text());

@@ -453,7 +453,7 @@ void Main_Form_Configuration::Show_GD_Options()
         static_cast<uint8_t>(C.Emulation_TPS_Config_H & 0x0F), static_cast<uint8_t>(C.Emulation_TPS_Config_H >> 4)};
     const std::array<TComboBox*, 4> Combos = TPS_Combos();
     for (size_t I = 0; I < Combos.size(); ++I) {
-        const int Index = TPS_Index_From_Code(Nibbles[I], Current_Link().Has_TPS_Zero());
+        const int Index = TPS_Index_From_Code(Nibbles[I], Window_Link(*this).Has_TPS_Zero());
         if (Index >= 0 && Index < Combos[I]->Items().Count()) {
             Combos[I]->ItemIndex(Index);
         } else {
@@ -582,7 +582,7 @@ void Main_Form_Configuration::TPS_Filter_Boxes_Show()
 
 bool Main_Form_Configuration::TPS_Not_Exist_Show()
 {
-    const bool Shown = !Current_Link().Has_TPS_Emulation();
+    const bool Shown = !Window_Link(*this).Has_TPS_Emulation();
     TPanel* P = Panel_CFG_TPS_not_exist;
     if (Shown) {
         const TGroupBox* G = GroupBox_CFG_Emulation_TPS;
@@ -599,7 +599,7 @@ void Main_Form_Configuration::Fill_TPS_Combos()
     const std::string Item = "TPS " + T("Label_CFG_TPS_Input") + " ";
     for (TComboBox* Combo : TPS_Combos()) {
         Combo->Items().Clear();
-        for (int Input = Current_Link().Has_TPS_Zero() ? 0 : 1; Input <= 3; ++Input)
+        for (int Input = Window_Link(*this).Has_TPS_Zero() ? 0 : 1; Input <= 3; ++Input)
             Combo->Items().Add(Item + std::to_string(Input));
     }
 }

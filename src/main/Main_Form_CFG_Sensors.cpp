@@ -112,7 +112,7 @@ void Main_Form_Configuration::ComboBox_CFG_Level_TypeChange()
     if (CFG_Form)
         CFG_Form->CFG_Parameter_Changed(Code_Level);
     if (Level_Software_Shown())
-        Current_Link().Level_Mode = Level_Mode_Unknown;
+        Window_Link(*this).Level_Mode = Level_Mode_Unknown;
 }
 
 void Main_Form_Configuration::Level_Sensor_Select()
@@ -187,9 +187,9 @@ void Main_Form_Configuration::Button_CFG_LevelSensor_ClrClick()
 void Main_Form_Configuration::Level_Leds_Show()
 {
     // Outside gas mode the row keeps what the work mode drew.
-    if (Current_Link().Work_Mode != Work_Mode_Gas)
+    if (Window_Link(*this).Work_Mode != Work_Mode_Gas)
         return;
-    const int32_t L = Current_Link().Live_Values.Live_Gas_Level;
+    const int32_t L = Window_Link(*this).Live_Values.Live_Gas_Level;
     // Invert: the reading falls as the tank fills.
     const bool Invert = CheckBox_CFG_Level_Invert->Checked();
     bool Red = true;
@@ -203,7 +203,7 @@ void Main_Form_Configuration::Level_Leds_Show()
 
 void Main_Form_Configuration::Work_Mode_Leds(TForm_KardunGAS& Form)
 {
-    const Controller_Link& link = Current_Link();
+    const Controller_Link& link = Window_Link(*this);
     // Every LED is drawn again.
     Level_Led_Colours.fill(0);
     const bool Soft = Level_Software_Shown();
@@ -236,9 +236,9 @@ void Main_Form_Configuration::Timer_Led_AutomatTimer()
 
 void Main_Form_Configuration::Show_Level_Mode(uint8_t Mode)
 {
-    if (!Level_Software_Shown() || !Current_Link().Level_Mode_Changed(Mode))
+    if (!Level_Software_Shown() || !Window_Link(*this).Level_Mode_Changed(Mode))
         return;
-    if (Current_Link().Work_Mode == Work_Mode_Gas)
+    if (Window_Link(*this).Work_Mode == Work_Mode_Gas)
         Level_Leds_By_Mode(Mode);
     if (const auto Keys = Level_Mode_Keys(Mode)) {
         Label_CFG_Level_Mode->Caption(Keys->Caption_Key.empty() ? "" : Language_Text(Keys->Caption_Key));
@@ -249,7 +249,7 @@ void Main_Form_Configuration::Show_Level_Mode(uint8_t Mode)
 
 void Main_Form_Configuration::Show_Live_Part(const Live_Texts&, bool Page_Active, TForm_KardunGAS& Form)
 {
-    Controller_Link& link = Current_Link();
+    Controller_Link& link = Window_Link(*this);
     // Current data are polled again: a read that ran has handed back to the main poll.
     Form.Read_Guard_Refresh();
     if (!Page_Active)

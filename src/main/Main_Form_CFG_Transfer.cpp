@@ -38,7 +38,7 @@ void TForm_KardunGAS::CFG_Parameter_Changed(uint8_t Code)
     if (!UI_Ready)
         return;
     if (!Settings.Transmit_Now || !Connected || !Enabled()) {
-        Current_Link().Request_State.Page_Changed();
+        Link.Request_State.Page_Changed();
         return;
     }
     MiniCFG_Parameter_Changed(Code);
@@ -60,8 +60,8 @@ void TForm_KardunGAS::CFG_Transmit()
 
 void TForm_KardunGAS::CFG_Transmit_Request()
 {
-    Current_Link().Ask_Request(Request_Write_All);
-    Current_Link().Work_Script_Select = Request_Write_All;
+    Link.Ask_Request(Request_Write_All);
+    Link.Work_Script_Select = Request_Write_All;
     Date_Save_Stamp();
 }
 
@@ -75,12 +75,12 @@ void TForm_KardunGAS::Button_CFG_ReceivClick(TObject* Sender)
 {
     CFG_Loaded_For_Write = false;
     if (Connected)
-        Current_Link().Ask_Request(Request_Read_All);
+        Link.Ask_Request(Request_Read_All);
 }
 
 void TForm_KardunGAS::Button_CFG_DefaultClick(TObject* Sender)
 {
-    Current_Link().Request_State.Page_Changed();
+    Link.Request_State.Page_Changed();
     Set_Default_Configuration();
     Show_Configuration(*this);
     if (Settings.Save_Load_Data)
@@ -90,7 +90,7 @@ void TForm_KardunGAS::Button_CFG_DefaultClick(TObject* Sender)
 
 void TForm_KardunGAS::Button_CFG_SaveClick(TObject* Sender)
 {
-    Controller_Link& link = Current_Link();
+    Controller_Link& link = Link;
     const std::string History = Settings.CFG_File_Path + History_Subfolder;
     if (sys::Folder_Exists(History))
         sys::Set_Folder_Hidden(History, true);
@@ -143,17 +143,17 @@ void TForm_KardunGAS::CFG_Load_Chosen(const std::string& Dir, const std::string&
 {
     const CFG_File_Choice File{Dir, Name, Path};
     if (Connected) {
-        Current_Link().Ask_Request(Request_Load, File);
+        Link.Ask_Request(Request_Load, File);
         Enable_Link_Buttons(false);
         return;
     }
-    Current_Link().CFG_File_Commit(Request_Load, File);
-    Current_Link().Load_CFG_File();
+    Link.CFG_File_Commit(Request_Load, File);
+    Link.Load_CFG_File();
 }
 
 void TForm_KardunGAS::Button_CFG_ST_RefreshClick(TObject* Sender)
 {
-    Current_Link().Ask_Request(Request_Service_Time_Read);
+    Link.Ask_Request(Request_Service_Time_Read);
 }
 
 // ---------------------------------------------------------------- the Calibration page
@@ -175,8 +175,8 @@ void TForm_KardunGAS::CLB_Transmit_Script()
 {
     if (!Connected)
         return;
-    Current_Link().Ask_Request(Request_Write_CLB_First);
-    Current_Link().Work_Script_Select = Request_Write_CLB_First;
+    Link.Ask_Request(Request_Write_CLB_First);
+    Link.Work_Script_Select = Request_Write_CLB_First;
     Date_Save_Stamp();
     CFG_Transmit_Car_Number();
 }

@@ -13,6 +13,7 @@
 #include "data/Settings.h"
 #include "main/CLB_Curve_Units.h"
 #include "main/Main_Form_Calibration.h"
+#include "main/Main_Form.h"
 #include "protocol/Controller_Link.h"
 #include "protocol/Live_Data.h"
 
@@ -674,7 +675,7 @@ void Main_Form_Calibration::Draw_Calibration_Live(bool Whole)
     Whole = Whole || CLB_Image_Drawn != Shown.Bitmap().Content_Key() ||
             Shown.Width() != CLB_Image_Width || Shown.Height() != CLB_Image_Height;
     const Curve_Unit* Units = Curve_Units();
-    const Live_Values_Class& L = Current_Link().Live_Values;
+    const Live_Values_Class& L = Window_Link(*this).Live_Values;
     std::vector<std::pair<const Curve_Unit*, TPoint>> Live;
     TRect Live_Area;
     for (int I = 0; I < CLB_Curve_Count; ++I) {

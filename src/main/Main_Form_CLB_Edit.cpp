@@ -11,6 +11,7 @@
 #include "main/CLB_Curve_Units.h"
 #include "main/Main_Form_Calibration.h"
 #include "main/Read_Guard.h"
+#include "main/Main_Form.h"
 
 namespace {
 
@@ -79,7 +80,7 @@ bool Any_Selected()
 void Main_Form_Calibration::Image_CLBMouseDown(TMouseButton Button, int X, int Y)
 {
     // The curves a read is bringing are not edited before they are shown.
-    if (Read_In_Progress())
+    if (Read_In_Progress(Window_Link(*this)))
         return;
     for (int I = 0; I < CLB_Curve_Count; ++I)
         Curve_Units()[I].Curve->Backup = Curve_Units()[I].Curve->Out;
@@ -361,7 +362,7 @@ void Main_Form_Calibration::CLB_Digit_Key(char Key)
 
 void Main_Form_Calibration::CLB_Arrow_Key(uint16_t Key)
 {
-    if (!CLB_Key_Select || !Calibration_Page_Shown() || Read_In_Progress())
+    if (!CLB_Key_Select || !Calibration_Page_Shown() || Read_In_Progress(Window_Link(*this)))
         return;
     if (Key != VK_LEFT && Key != VK_RIGHT && Key != VK_UP && Key != VK_DOWN)
         return;

@@ -80,7 +80,7 @@ void Main_Form_Calibration::Create_Part(TComponent* Owner, TControl* Content)
         Left += 96;
     }
     Button_CLB_Default->OnClick = [this](TObject* Sender) {
-        if (!Read_In_Progress())
+        if (!Read_In_Progress(Window_Link(*this)))
             Button_CLB_DefaultClick(Sender);
     };
     Button_CLB_Receiv->OnClick = [this](TObject* Sender) { Button_CLB_ReceivClick(Sender); };
@@ -249,9 +249,9 @@ std::vector<Main_Form_Calibration::Diagram_Box> Main_Form_Calibration::Diagram_B
 void Main_Form_Calibration::Bind_Part(TForm_KardunGAS& Form)
 {
     // New curves from the controller or from a file are drawn at once.
-    Part_Hooks.Bind("CLB_Codec_Hooks.Draw_Calibration", Current_Link().CLB_Codec_Hooks.Draw_Calibration,
+    Part_Hooks.Bind("CLB_Codec_Hooks.Draw_Calibration", Window_Link(*this).CLB_Codec_Hooks.Draw_Calibration,
                     [this] { Draw_Calibration_Chart(); });
-    Part_Hooks.Bind("CFG_File_Hooks.Draw_Calibration", Current_Link().CFG_File_Hooks.Draw_Calibration,
+    Part_Hooks.Bind("CFG_File_Hooks.Draw_Calibration", Window_Link(*this).CFG_File_Hooks.Draw_Calibration,
                     [this] { Draw_Calibration_Chart(); });
 }
 
@@ -312,7 +312,7 @@ void Main_Form_Calibration::Button_CLB_ReceivClick(TObject* Sender)
 {
     CFG_Loaded_For_Write = false;
     if (Connected)
-        Current_Link().Ask_Request(Settings.Save_Load_Data ? Request_Read_All : Request_Read_Calibration);
+        Window_Link(*this).Ask_Request(Settings.Save_Load_Data ? Request_Read_All : Request_Read_Calibration);
     if (Form_KardunGAS)
         Form_KardunGAS->Read_Guard_Refresh();
 }
@@ -404,7 +404,7 @@ void Main_Form_Calibration::Show_Live_Part(const Live_Texts& T, bool Page_Active
     };
     for (const auto& [Label, Text] : Digits)
         Label->Caption(*Text);
-    const Live_Values_Class& V = Current_Link().Live_Values;
+    const Live_Values_Class& V = Window_Link(*this).Live_Values;
     Label_CLB_Diagram_RPM_Data->Caption(Format_Factor(V.Live_Factor_RPM));
     Label_CLB_Diagram_TPS_1_Data->Caption(Format_Output(V.Live_Output_1));
     Label_CLB_Diagram_TPS_2_Data->Caption(Format_Output(V.Live_Output_2));

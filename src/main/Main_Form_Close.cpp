@@ -33,18 +33,18 @@ constexpr const char* Close_Wait_Key = "Close_Wait_Transmit";
 
 bool TForm_KardunGAS::Close_Work_Pending() const
 {
-    return Connected && (Current_Link().Request_State.Close_Work_Waiting() || Send_Now_Pending());
+    return Connected && (Link.Request_State.Close_Work_Waiting() || Send_Now_Pending());
 }
 
 void TForm_KardunGAS::FormClose(TObject* Sender, TClose_Action& Action)
 {
     // The boot loader is left first, as the loader window's own close box leaves it.
-    if (!Version_Error_Closed && Current_Link().Loader_Mode && Form_Loader) {
+    if (!Version_Error_Closed && Link.Loader_Mode && Form_Loader) {
         Action = TClose_Action::None;
         if (!Close_Waiting) {
             Close_Waiting = true;
             Close_Leaves_Loader = true;
-            Current_Link().Add_Status_Message(clYellow, Language_Text(Close_Wait_Key));
+            Link.Add_Status_Message(clYellow, Language_Text(Close_Wait_Key));
             Timer_Close_Wait->Enabled(true);
         }
         Form_Loader->Close();
@@ -60,20 +60,20 @@ void TForm_KardunGAS::FormClose(TObject* Sender, TClose_Action& Action)
     if (Close_Waiting)
         return;
     Close_Waiting = true;
-    Current_Link().Request_State.Close_Cancels();
+    Link.Request_State.Close_Cancels();
     // The change counting its delay is handed to the sequencer now.
     Send_Now_Ahead();
-    Current_Link().Add_Status_Message(clYellow, Language_Text(Close_Wait_Key));
+    Link.Add_Status_Message(clYellow, Language_Text(Close_Wait_Key));
     Timer_Close_Wait->Enabled(true);
 }
 
 void TForm_KardunGAS::Timer_Close_WaitTimer(TObject* Sender)
 {
     // The loader's Exit is on its way: at the boot loader's next reply or its watchdog.
-    if (Current_Link().Loader_Mode)
+    if (Link.Loader_Mode)
         return;
     // ... and the probe that hands the controller back to its program goes out first.
-    if (Close_Leaves_Loader && Current_Link().Port_Open && Current_Link().Sent_Frame[0] != Mode_Controller)
+    if (Close_Leaves_Loader && Link.Port_Open && Link.Sent_Frame[0] != Mode_Controller)
         return;
     if (Connected && Close_Work_Pending())
         return;
@@ -95,7 +95,7 @@ void TForm_KardunGAS::Close_Wait_End()
         return;
     Close_Waiting = false;
     Close_Leaves_Loader = false;
-    Current_Link().Remove_Status_Message(Language_Text(Close_Wait_Key));
+    Link.Remove_Status_Message(Language_Text(Close_Wait_Key));
 }
 
 void TForm_KardunGAS::Bind_Close()

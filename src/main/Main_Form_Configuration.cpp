@@ -620,7 +620,7 @@ std::vector<TControl*> Main_Form_Configuration::CFG_Marked_Controls() const
 
 void Main_Form_Configuration::Show_Configuration(TForm_KardunGAS& Form)
 {
-    Controller_Link& link = Current_Link();
+    Controller_Link& link = Window_Link(*this);
     Configuration_Class& C = Configuration;
     UI_Ready = false;
     Form.About_Program_Show();
@@ -789,7 +789,7 @@ void Main_Form_Configuration::Level_Sensor_Show()
         Level_Etalon.UpDown->Position(Float_To_Int(C.GL_Etalon * Etalon_To_Display));
         const int E = Level_Etalon.UpDown->Position();
         Level_Etalon.Edit->Text(Decimal(E / 10.0));
-        if (Current_Link().Level_Mode == Level_Mode_Software_Working) {
+        if (Window_Link(*this).Level_Mode == Level_Mode_Software_Working) {
             Label_CFG_Level_0->Visible(true);
             const int Div[5] = {12, 15, 20, 30, 60};
             for (size_t I = 0; I < 5; ++I)
@@ -1128,7 +1128,7 @@ void Main_Form_Configuration::Bind_Part(TForm_KardunGAS& Form)
     // While a read waits or runs, Transmit and Default are unusable; their keys and the
     // sweep window's Transmitt do nothing either.
     Button_CFG_Transmitt->OnClick = [F](TObject* Sender) {
-        if (!Read_In_Progress())
+        if (!Read_In_Progress(F->Link))
             F->Button_CFG_TransmittClick(Sender);
     };
     Button_CFG_Receiv->OnClick = [F](TObject* Sender) {
@@ -1136,7 +1136,7 @@ void Main_Form_Configuration::Bind_Part(TForm_KardunGAS& Form)
         F->Read_Guard_Refresh();
     };
     Button_CFG_Default->OnClick = [F](TObject* Sender) {
-        if (!Read_In_Progress())
+        if (!Read_In_Progress(F->Link))
             F->Button_CFG_DefaultClick(Sender);
     };
     Button_CFG_Save->OnClick = [F](TObject* Sender) { F->Button_CFG_SaveClick(Sender); };
@@ -1145,36 +1145,36 @@ void Main_Form_Configuration::Bind_Part(TForm_KardunGAS& Form)
     F->Button_CLB_Load->OnClick = [F](TObject* Sender) { F->Button_CLB_LoadClick(Sender); };
     F->Button_CLB_Save->OnClick = [F](TObject* Sender) { F->Button_CLB_SaveClick(Sender); };
     F->Button_CLB_Transmitt->OnClick = [F](TObject* Sender) {
-        if (!Read_In_Progress())
+        if (!Read_In_Progress(F->Link))
             F->Button_CLB_TransmittClick(Sender);
     };
     // The sweep window's Transmitt is the page's.
     Part_Hooks.Bind("RPM_Window_Hooks.Transmitt", RPM_Window_Hooks.Transmitt,
                     [F] { F->Button_CFG_Transmitt->Click(); });
     // A file chosen by Save or Load names the car.
-    Part_Hooks.Bind("CFG_File_Hooks.File_Chosen", Current_Link().CFG_File_Hooks.File_Chosen,
+    Part_Hooks.Bind("CFG_File_Hooks.File_Chosen", Window_Link(*this).CFG_File_Hooks.File_Chosen,
                     [this] {
                         Edit_Car_Num->Text(Strip_Extension(Settings.CFG_File_Name));
                         Car_File_Status_Show();
                     });
-    Part_Hooks.Bind("Protocol_Hooks.Report_Write_Refused", Current_Link().Protocol_Hooks.Report_Write_Refused,
+    Part_Hooks.Bind("Protocol_Hooks.Report_Write_Refused", Window_Link(*this).Protocol_Hooks.Report_Write_Refused,
                     [this](uint8_t Request) { Write_Refused_Report(Request); });
-    Part_Hooks.Bind("CFG_Codec_Hooks.Show_Configuration", Current_Link().CFG_Codec_Hooks.Show_Configuration,
+    Part_Hooks.Bind("CFG_Codec_Hooks.Show_Configuration", Window_Link(*this).CFG_Codec_Hooks.Show_Configuration,
                     [this, F] { Show_Configuration(*F); });
-    Part_Hooks.Bind("CFG_File_Hooks.Show_Configuration", Current_Link().CFG_File_Hooks.Show_Configuration,
+    Part_Hooks.Bind("CFG_File_Hooks.Show_Configuration", Window_Link(*this).CFG_File_Hooks.Show_Configuration,
                     [this, F] { Show_Configuration(*F); });
-    Part_Hooks.Bind("CFG_File_Hooks.Setup_Model_Controls", Current_Link().CFG_File_Hooks.Setup_Model_Controls,
+    Part_Hooks.Bind("CFG_File_Hooks.Setup_Model_Controls", Window_Link(*this).CFG_File_Hooks.Setup_Model_Controls,
                     [F] { F->Setup_Model_Controls(); });
-    Part_Hooks.Bind("CFG_Codec_Hooks.Show_Service_Timer", Current_Link().CFG_Codec_Hooks.Show_Service_Timer,
+    Part_Hooks.Bind("CFG_Codec_Hooks.Show_Service_Timer", Window_Link(*this).CFG_Codec_Hooks.Show_Service_Timer,
                     [this] { Show_Service_Timer(); });
-    Part_Hooks.Bind("CFG_Codec_Hooks.DS_Correction_Show", Current_Link().CFG_Codec_Hooks.DS_Correction_Show,
+    Part_Hooks.Bind("CFG_Codec_Hooks.DS_Correction_Show", Window_Link(*this).CFG_Codec_Hooks.DS_Correction_Show,
                     [this](bool On) { DS_Correction_Show(On); });
-    Part_Hooks.Bind("CFG_Codec_Hooks.Enable_Control", Current_Link().CFG_Codec_Hooks.Enable_Control,
+    Part_Hooks.Bind("CFG_Codec_Hooks.Enable_Control", Window_Link(*this).CFG_Codec_Hooks.Enable_Control,
                     [F](const std::string& Name, bool Enabled) {
                         if (auto* C = dynamic_cast<TControl*>(F->Find_Component_Deep(Name)))
                             C->Enabled(Enabled);
                     });
-    Part_Hooks.Bind("CFG_Codec_Hooks.Infl_Limits_Show", Current_Link().CFG_Codec_Hooks.Infl_Limits_Show,
+    Part_Hooks.Bind("CFG_Codec_Hooks.Infl_Limits_Show", Window_Link(*this).CFG_Codec_Hooks.Infl_Limits_Show,
                     [this](Infl_Factor Factor, int32_t Position, int32_t Minimum, int32_t Maximum) {
                         Infl_Limits_Show(static_cast<int>(Factor), Position, Minimum, Maximum);
                     });
@@ -1185,7 +1185,7 @@ void Main_Form_Configuration::Bind_Part(TForm_KardunGAS& Form)
     Part_Hooks.Bind("Configuration_Hooks.Inject_Num_Set", Configuration_Hooks.Inject_Num_Set,
                     [this](int N) { Inject_Num_Set(N); });
     // Save and Load read the groups of the page they were started on.
-    Part_Hooks.Bind("CFG_File_Hooks.Page_Shown", Current_Link().CFG_File_Hooks.Page_Shown, [F] {
+    Part_Hooks.Bind("CFG_File_Hooks.Page_Shown", Window_Link(*this).CFG_File_Hooks.Page_Shown, [F] {
         const TTabSheet* Shown = F->PageControl_KardunGAS ? F->PageControl_KardunGAS->ActivePage() : nullptr;
         if (Shown && Shown == F->TabSheet_Configuration)
             return CFG_Page::Configuration;

@@ -14,7 +14,7 @@ void TForm_KardunGAS::Button_OSC_Test_DriveClick(TObject* Sender)
 void TForm_KardunGAS::Drive_Live_Values()
 {
     if (Drive_Window_Open && Form_MV_Drive)
-        Form_MV_Drive->Update_Drive_Timing(Current_Link().Live_Values.Live_RPM);
+        Form_MV_Drive->Update_Drive_Timing(Link.Live_Values.Live_RPM);
 }
 
 void TForm_KardunGAS::Bind_Drive()

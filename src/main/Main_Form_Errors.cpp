@@ -1,5 +1,6 @@
 // Errors page: the error memory list, its clear button and the CPU frequency.
 #include "main/Main_Form_Errors.h"
+#include "main/Main_Form.h"
 
 #include "language/Language.h"
 #include "windows/Form_Build.h"
@@ -37,7 +38,7 @@ void Main_Form_Errors::Show_Error_Memo()
     Language_Load_File();
     Memo_ERR_Current->Lines().Begin_Update();
     Memo_ERR_Current->Lines().Clear();
-    for (const std::string& Key : Error_Memo_Keys(Current_Link().Error_Word))
+    for (const std::string& Key : Error_Memo_Keys(Window_Link(*this).Error_Word))
         Memo_ERR_Current->Lines().Add(Language_Find_Text(Key));
     Memo_ERR_Current->Lines().End_Update();
     Language_Release();

@@ -182,11 +182,11 @@ void Main_Form_General::Show_Live_Part(const Live_Texts& T, bool Page_Active, TF
 void Main_Form_General::Show_Live_Gauges()
 {
     // Each needle with its dial face in one opaque picture over the face.
-    Gauge_Show_On_Face(Image_GEN_RPM, Image_GEN_RPM_jpg, Gauge_RPM, Current_Link().Live_Values.Live_RPM,
+    Gauge_Show_On_Face(Image_GEN_RPM, Image_GEN_RPM_jpg, Gauge_RPM, Window_Link(*this).Live_Values.Live_RPM,
                        Image_GEN_RPM_Width, Image_GEN_RPM_Height);
-    Gauge_Show_On_Face(Image_GEN_TPS, Image_GEN_TPS_jpg, Gauge_TPS, Current_Link().Live_Values.Live_TPS,
+    Gauge_Show_On_Face(Image_GEN_TPS, Image_GEN_TPS_jpg, Gauge_TPS, Window_Link(*this).Live_Values.Live_TPS,
                        Image_GEN_TPS_Width, Image_GEN_TPS_Height);
-    Gauge_Show_On_Face(Image_GEN_Gas, Image_GEN_Gas_jpg, Gauge_Gas, Current_Link().Live_Values.Live_Gas_Time,
+    Gauge_Show_On_Face(Image_GEN_Gas, Image_GEN_Gas_jpg, Gauge_Gas, Window_Link(*this).Live_Values.Live_Gas_Time,
                        Image_GEN_Gas_Width, Image_GEN_Gas_Height);
 }
 

@@ -72,7 +72,7 @@ void TForm_KardunGAS::Refresh_ICO_Windows()
         for (const auto& [n, Edit] : Sources)
             Readouts[n] = Edit->Text();
     }
-    ICO_Show_Values(ICO_Live_Texts(), Playback, Readouts);
+    ICO_Show_Values(ICO_Live_Texts(Link.Live_Values), Playback, Readouts);
 }
 
 void TForm_KardunGAS::ICO_Display_Right_Click(int n)

@@ -22,11 +22,11 @@ void TForm_KardunGAS::Configuration_Page_Init()
     // the whole record shown.
     RPM_Tab_Setup();
     Configuration_Create();
-    Current_Link().CFG_Data_Init();
+    Link.CFG_Data_Init();
     // The group's own English texts are registered now: its captions in the language.
     Set_GD_Captions();
     CFG_Page_Setup(std::filesystem::path(Program_File).stem().string());
-    Current_Link().CFG_Startup_Load();
+    Link.CFG_Startup_Load();
     Setup_Model_Controls();
     Show_Configuration(*this);
 }
@@ -35,7 +35,7 @@ void TForm_KardunGAS::Ident_Windows()
 {
     Setup_Model_Controls();
     Yellow_Wire_List_Fill();
-    if (!Current_Link().Has_VAC())
+    if (!Link.Has_VAC())
         CheckBox_CLB_Diagram_VAC->Checked(false);
     Show_Auxiliary_Labels();
     About_Program_Show();
@@ -45,7 +45,7 @@ void TForm_KardunGAS::Setup_Model_Controls()
 {
     // The level-sensor presets of the model and the injector count it drives.
     Level_Sensor_Box_Fill(Level_Sensor_Box_Count);
-    Inject_Num.UpDown->Max(Current_Link().Max_Injectors());
+    Inject_Num.UpDown->Max(Link.Max_Injectors());
     // Without the TPS emulation its group is covered and its sources and the VAC
     // controls keep the previous model's state.
     if (!TPS_Not_Exist_Show()) {
@@ -61,7 +61,7 @@ void TForm_KardunGAS::Setup_Model_Controls()
 
 void TForm_KardunGAS::Show_VAC_Controls()
 {
-    const bool V = Current_Link().Has_VAC();
+    const bool V = Link.Has_VAC();
     CheckBox_CLB_Diagram_VAC->Enabled(V);
     Label_CLB_Diagram_VAC->Enabled(V);
     Label_CLB_Diagram_VAC_Data->Enabled(V);
@@ -82,7 +82,7 @@ void TForm_KardunGAS::Show_Auxiliary_Labels()
 bool TForm_KardunGAS::Check_Ident_Status()
 {
     Version_Error_Closed = false;
-    const bool Refused = Current_Link().Ident_Status_Failed();
+    const bool Refused = Link.Ident_Status_Failed();
     if (Refused)
         Show_Message(Message_Type::Wrong_Version, "Error_Version", clRed);
     Enabled(!Refused);

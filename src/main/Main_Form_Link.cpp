@@ -95,9 +95,9 @@ std::string Dropped_Request_Key(uint8_t Request)
 // script of the technician's (work mode, forcing, clear errors) is named as its request
 // would be: the next connection does not redo it. A poll and the connect script lose
 // nothing the next connection does not redo, and the watchdog alone names their last frame.
-std::string Cut_Script_Key(Script_Kind Kind, uint8_t Request, bool By_Watchdog)
+std::string Cut_Script_Key(const Controller_Link& Link, Script_Kind Kind, uint8_t Request, bool By_Watchdog)
 {
-    const std::string Frame_Key = By_Watchdog ? Watchdog_Message_Key(Current_Link().Sent_Frame[0], Current_Link().Sent_Frame[1]) : "";
+    const std::string Frame_Key = By_Watchdog ? Watchdog_Message_Key(Link.Sent_Frame[0], Link.Sent_Frame[1]) : "";
     const std::string Request_Key = Dropped_Request_Key(Request);
     switch (Kind) {
     case Script_Kind::Write: return Frame_Key.empty() ? Write_Lost_Key : Frame_Key;
@@ -164,27 +164,27 @@ void TForm_KardunGAS::Timer_SendingTimer(TObject* Sender)
     // The port failed while not connected, or the loader window waits for a port that is
     // away (the probe, which reopens it otherwise, does not run then): reopen it once it
     // is listed; its open event starts the polling again.
-    if ((ComPortError || (Current_Link().Loader_Mode && !Current_Link().Port_Open)) &&
+    if ((ComPortError || (Link.Loader_Mode && !Link.Port_Open)) &&
         !Timer_Connect->Enabled()) {
         if (Port_Exists())
             Reopen_Port();
         return;
     }
     // A probe in the buffer repeats until a reply comes.
-    if (Current_Link().TX_Frame[1] == 0x21) {
-        Current_Link().Send_Connect();
+    if (Link.TX_Frame[1] == 0x21) {
+        Link.Send_Connect();
         Transmit_Frame();
         return;
     }
     // An armed frame goes out.
     Timer_Sending->Enabled(false);
-    if (Current_Link().Frame_Pending) {
+    if (Link.Frame_Pending) {
         Transmit_Frame();
         return;
     }
     // The reply did not come in time.
-    const uint8_t Mode = Current_Link().Sent_Frame[0];
-    const uint8_t Command = Current_Link().Sent_Frame[1];
+    const uint8_t Mode = Link.Sent_Frame[0];
+    const uint8_t Command = Link.Sent_Frame[1];
     if (Mode == Mode_Controller) {
         const int Back = Timeout_Step_Back(Mode, Command);
         if (Back > 0) {
@@ -193,22 +193,22 @@ void TForm_KardunGAS::Timer_SendingTimer(TObject* Sender)
             // whatever the step-backs (the step restarts the timer; it goes on with what was
             // left). A valid reply gives it its whole time again.
             const int Left = Timer_Connect->Remaining_Ms();
-            Current_Link().Script_Step_Back(Back);
-            Current_Link().Script_Run();
+            Link.Script_Step_Back(Back);
+            Link.Script_Run();
             if (Left >= 0 && Timer_Connect->Enabled())
                 Timer_Connect->Interval(std::max(1, Left));
         } else {
             Transmit_Frame();
         }
     } else if (Mode == Mode_Loader) {
-        if (Current_Link().Loader_Reply_Timeout())
+        if (Link.Loader_Reply_Timeout())
             Transmit_Frame();
     }
 }
 
 void TForm_KardunGAS::Transmit_Frame()
 {
-    Controller_Link& link = Current_Link();
+    Controller_Link& link = Link;
     link.Frame_Pending = false;
     std::memcpy(link.Sent_Frame, link.TX_Frame, link.Frame_Length);
     if (link.Port_Open) {
@@ -236,12 +236,12 @@ void TForm_KardunGAS::ComPortRxChar(TCustomComPort* Sender, int Count)
     // the next receive event: that nested call is ignored.
     if (Receive_Busy)
         return;
-    if (!Current_Link().Port_Open)
+    if (!Link.Port_Open)
         return;
     Timer_Sending->Enabled(false);
     // Never more than the buffer holds.
-    const int Expected = std::min<int>(Current_Link().Reply_Length, static_cast<int>(Frame_Buffer_Size));
-    ComPort->ReadAsync(Current_Link().RX_Frame, std::max(Expected, 0), [this, Expected](int32_t N) { Reply_Read(Expected, N); });
+    const int Expected = std::min<int>(Link.Reply_Length, static_cast<int>(Frame_Buffer_Size));
+    ComPort->ReadAsync(Link.RX_Frame, std::max(Expected, 0), [this, Expected](int32_t N) { Reply_Read(Expected, N); });
 }
 
 void TForm_KardunGAS::Reply_Read(int Expected, int N)
@@ -260,16 +260,16 @@ void TForm_KardunGAS::Reply_Read(int Expected, int N)
         }
         // A reply shorter than mode, command and sum is never valid.
         if (Expected >= 3 && N == Expected) {
-            if (Current_Link().Reply_Valid(static_cast<std::size_t>(N))) {
+            if (Link.Reply_Valid(static_cast<std::size_t>(N))) {
                 Panel_ProtokolStatus->Color(clLime);
                 Link_Quality_Full();
                 Timer_Connect->Interval(Watchdog_Ms);
                 Stepped = true;
                 // While the loader owns the link its replies go to it, none to the sequencer.
-                if (Current_Link().RX_Frame[0] == Mode_Controller)
-                    Current_Link().Script_Run();
-                else if (Current_Link().RX_Frame[0] == Mode_Loader)
-                    Current_Link().Receiv_Loader_Data();
+                if (Link.RX_Frame[0] == Mode_Controller)
+                    Link.Script_Run();
+                else if (Link.RX_Frame[0] == Mode_Loader)
+                    Link.Receiv_Loader_Data();
             }
             ComPort->PurgeBuffers(true, true);
             if (ComPortError) {
@@ -322,11 +322,11 @@ void TForm_KardunGAS::Timer_ConnectTimer(TObject* Sender)
     Timer_Sending->Enabled(false);
     if (Connected) {
         ComPortAfterOpen(ComPort.get());
-    } else if (Current_Link().Loader_Mode) {
-        Current_Link().Loader_Watchdog();
+    } else if (Link.Loader_Mode) {
+        Link.Loader_Watchdog();
     } else {
-        Current_Link().Script_Connect();
-        Current_Link().Send_Connect();
+        Link.Script_Connect();
+        Link.Send_Connect();
     }
 }
 
@@ -335,24 +335,24 @@ void TForm_KardunGAS::Drop_Link_Work(Link_Drop_Cause Cause)
     const bool Link_Was_Up = Connected;
     std::vector<std::string> Keys;
     if (Link_Was_Up)
-        Add_Key_Once(Keys, Cut_Script_Key(Current_Link().Request_State.Running_Kind(), Current_Link().Request_State.Running_Request(),
+        Add_Key_Once(Keys, Cut_Script_Key(Link, Link.Request_State.Running_Kind(), Link.Request_State.Running_Request(),
                                           Cause == Link_Drop_Cause::Watchdog));
     else if (Cause == Link_Drop_Cause::Watchdog)
-        Add_Key_Once(Keys, Watchdog_Message_Key(Current_Link().Sent_Frame[0], Current_Link().Sent_Frame[1]));
+        Add_Key_Once(Keys, Watchdog_Message_Key(Link.Sent_Frame[0], Link.Sent_Frame[1]));
     // A save waits for what fills the page ahead of it (a read, the connect's reading, the
     // loader, a Load). Cut or dropped, that leaves the page part old and part new, or not
     // as the save was meant to find it: the save writes nothing and is named.
-    bool Page_Fill_Cut = Current_Link().Request_State.Running_Kind() == Script_Kind::Read ||
-                         Current_Link().Request_State.Running_Kind() == Script_Kind::Connect ||
-                         Current_Link().Request_State.Running_Kind() == Script_Kind::Loader;
-    for (const Request_Entry& Dropped : Current_Link().Drop_Requests()) {
+    bool Page_Fill_Cut = Link.Request_State.Running_Kind() == Script_Kind::Read ||
+                         Link.Request_State.Running_Kind() == Script_Kind::Connect ||
+                         Link.Request_State.Running_Kind() == Script_Kind::Loader;
+    for (const Request_Entry& Dropped : Link.Drop_Requests()) {
         if (!Link_Was_Up)
             continue;
         // A save asked while connected waits for the poll; its file needs no link, and the
         // reconnect would read the controller's values over the edits it is to keep.
         if (Dropped.Code == Request_Save && !Page_Fill_Cut) {
-            Current_Link().CFG_File_Commit(Request_Save, Dropped.File);
-            Current_Link().Save_CFG_File();
+            Link.CFG_File_Commit(Request_Save, Dropped.File);
+            Link.Save_CFG_File();
             continue;
         }
         Page_Fill_Cut = Page_Fill_Cut || Dropped.Code == Request_Load || Request_Reads_Back(Dropped.Code);
@@ -360,17 +360,17 @@ void TForm_KardunGAS::Drop_Link_Work(Link_Drop_Cause Cause)
     }
     // A send-now change still inside its delay never goes: the next connection reads the
     // controller's values over it.
-    if (Current_Link().Transmit_Now_Code != 0 || RPM_Tab_Send_Pending) {
+    if (Link.Transmit_Now_Code != 0 || RPM_Tab_Send_Pending) {
         if (Link_Was_Up)
             Add_Key_Once(Keys, Write_Lost_Key);
-        Current_Link().Transmit_Now_Code = 0;
+        Link.Transmit_Now_Code = 0;
         RPM_Tab_Send_Pending = false;
         Timer_Transmit_Now->Enabled(false);
     }
     if (Connected) {
-        Current_Link().Request_State.Link_Lost();
+        Link.Request_State.Link_Lost();
     } else {
-        Current_Link().Request_State.Script_Ended();
+        Link.Request_State.Script_Ended();
     }
     Report_Dropped(Keys);
 }
@@ -385,7 +385,7 @@ void TForm_KardunGAS::Timer_Check_TxTimer(TObject* Sender)
 
 void TForm_KardunGAS::Timer_ErrorTimer(TObject* Sender)
 {
-    Current_Link().Next_Status_Message();
+    Link.Next_Status_Message();
 }
 
 void TForm_KardunGAS::Timer_After_ConnectTimer(TObject* Sender)
@@ -393,7 +393,7 @@ void TForm_KardunGAS::Timer_After_ConnectTimer(TObject* Sender)
     Timer_After_Connect->Enabled(false);
     // The engine still stands: look again later. A speed no engine runs at points to a
     // wrong R.P.M. source.
-    if (Current_Link().Live_Values.Live_RPM == 0)
+    if (Link.Live_Values.Live_RPM == 0)
         Timer_After_Connect->Enabled(true);
     else if (RPM_Out_Of_Range())
         Show_MiniCFG(MiniCFG_View_RPM_Source);
@@ -407,7 +407,7 @@ void TForm_KardunGAS::Timer_WaitTimer(TObject* Sender)
 void TForm_KardunGAS::Timer_Connect_StabilTimer(TObject* Sender)
 {
     const int New_Interval =
-        Current_Link().Link_Quality_Tick(Timer_Connect_Stabil->Interval(), Settings.Reply_Delay,
+        Link.Link_Quality_Tick(Timer_Connect_Stabil->Interval(), Settings.Reply_Delay,
                             Timer_Connect->Interval());
     if (New_Interval > 0) {
         Timer_Connect_Stabil->Enabled(false);
@@ -422,7 +422,7 @@ void TForm_KardunGAS::Timer_Connect_StabilTimer(TObject* Sender)
 
 void TForm_KardunGAS::Link_Quality_Full()
 {
-    const int Interval = Current_Link().Link_Quality_Full(Settings.Reply_Delay);
+    const int Interval = Link.Link_Quality_Full(Settings.Reply_Delay);
     Timer_Connect_Stabil->Enabled(false);
     Timer_Connect_Stabil->Interval(Interval);
     Timer_Connect_Stabil->Enabled(true);
@@ -436,10 +436,10 @@ void TForm_KardunGAS::Link_Quality_Show()
                               : Form_Loader ? Form_Loader->Panel_Connect_Loader_PerCent : nullptr;
     if (!Panel)
         return;
-    const Link_Quality_Colours C = Link_Quality_Colour(Current_Link().Link_Percent);
+    const Link_Quality_Colours C = Link_Quality_Colour(Link.Link_Percent);
     Panel->Color(C.Colour);
     Panel->Font().Color(C.Font_Colour);
-    Panel->Caption(Link_Percent_Text(Current_Link().Link_Percent));
+    Panel->Caption(Link_Percent_Text(Link.Link_Percent));
 }
 
 void TForm_KardunGAS::Link_Quality_Reset()
@@ -447,7 +447,7 @@ void TForm_KardunGAS::Link_Quality_Reset()
     TPanel* Panel = Panel_ConnectStatus_PerCent;
     TPanel* State = Panel_ConnectStatus;
     if (!Enabled()) {
-        if (!Current_Link().Loader_Window_Active || !Form_Loader)
+        if (!Link.Loader_Window_Active || !Form_Loader)
             return;
         Panel = Form_Loader->Panel_Connect_Loader_PerCent;
         State = Form_Loader->Panel_Connect_Loader;
@@ -467,17 +467,17 @@ void TForm_KardunGAS::ComPortAfterOpen(TCustomComPort* Sender)
         return;
     }
     Set_Not_Connected();
-    Current_Link().Port_Open = true;
+    Link.Port_Open = true;
     Panel_PortStatus->Caption(Settings.Port_Name);
     Panel_PortStatus->Color(clLime);
     Panel_PortStatus->Font().Color(clBlue);
-    Current_Link().Status_Queue.Count = 0;
-    Current_Link().Next_Status_Message();
+    Link.Status_Queue.Count = 0;
+    Link.Next_Status_Message();
     // The loader keeps the link: it polls its boot loader again.
-    if (Current_Link().Loader_Mode)
-        Current_Link().Loader_Restart_Polling();
+    if (Link.Loader_Mode)
+        Link.Loader_Restart_Polling();
     else
-        Current_Link().Script_Connect();
+        Link.Script_Connect();
 }
 
 void TForm_KardunGAS::ComPortAfterClose(TCustomComPort* Sender)
@@ -491,7 +491,7 @@ void TForm_KardunGAS::Set_Port_Closed()
     Panel_PortStatus->Caption(Settings.Port_Name);
     Panel_PortStatus->Color(clRed);
     Panel_PortStatus->Font().Color(clWhite);
-    Current_Link().Port_Open = false;
+    Link.Port_Open = false;
     Timer_Check_Tx->Enabled(false);
     Timer_Connect->Enabled(false);
     Timer_Sending->Enabled(true);
@@ -505,12 +505,12 @@ void TForm_KardunGAS::Port_Error()
     Link_Quality_Reset();
     Timer_Connect_Stabil->Enabled(false);
     // The loader keeps its port: a search would move the link away from the boot loader.
-    if (Current_Link().Loader_Mode) {
-        Current_Link().Loader_Port_Lost();
+    if (Link.Loader_Mode) {
+        Link.Loader_Port_Lost();
         return;
     }
     if (!Port_Search.Port_Search_On)
-        Current_Link().Script_Connect();
+        Link.Script_Connect();
     if (Form_Port)
         Form_Port->Port_Error_Pause();
 }
@@ -531,19 +531,19 @@ void TForm_KardunGAS::Set_Not_Connected()
     Label_ERR_CPU_Freq_MHz->Caption("0");
     Label_ERR_Quartz_Freq_Err->Visible(false);
     Enable_Link_Buttons(false);
-    Current_Link().Script_Flag_27 = 0;
+    Link.Script_Flag_27 = 0;
     // A password write not yet acknowledged has failed with the link.
     Password_Link_Dropped();
     Link_Quality_Reset();
     // The status queue is emptied at the next open: the first reply then shows every
     // status text, the work mode and the error memo again.
-    Current_Link().Live_Status_Forget();
+    Link.Live_Status_Forget();
     Inject_Num.UpDown->Max(Injector_Num_Max);
     // A controller of a refused version disabled the window; the link is gone now. The
     // loader window keeps it disabled while it is open. No car file is named by it.
     if (!Enabled()) {
-        Current_Link().CFG_File_Named = false;
-        if (!Current_Link().Loader_Window_Active)
+        Link.CFG_File_Named = false;
+        if (!Link.Loader_Window_Active)
             Enabled(true);
     }
     Panel_ProtokolStatus->Visible(false);
@@ -594,7 +594,7 @@ void TForm_KardunGAS::Gas_Fors_Buttons_Enable(bool Enable)
 
 void TForm_KardunGAS::Show_Work_Mode(uint8_t Mode, uint8_t Injector_Bits)
 {
-    if (!Current_Link().Work_Mode_Changed(Mode))
+    if (!Link.Work_Mode_Changed(Mode))
         return;
     const auto Look = Work_Mode_Display(Mode);
     if (!Look)
@@ -624,13 +624,13 @@ void TForm_KardunGAS::Show_Live_Values()
     if (!Live_Draw.Drawing) {
         Sweep_Live_Values();
         Drive_Live_Values();
-        Show_Part(static_cast<Main_Form_Oscilloscope&>(*this), Current_Link().Live_Label_Texts());
+        Show_Part(static_cast<Main_Form_Oscilloscope&>(*this), Link.Live_Label_Texts());
     }
     if (Receive_Busy && !Live_Draw.Drawing) {
         Live_Draw.Due = true;
         return;
     }
-    const Live_Texts T = Current_Link().Live_Label_Texts();
+    const Live_Texts T = Link.Live_Label_Texts();
     For_Each_Part([&](auto& Part) {
         if constexpr (!std::is_same_v<std::remove_cvref_t<decltype(Part)>, Main_Form_Oscilloscope>)
             Show_Part(Part, T);

@@ -20,10 +20,10 @@ void To_Loader_Window(Step&& Do)
 void TForm_KardunGAS::Observe_Link()
 {
     Controller_Link_Observer* const Self = this;
-    Current_Link().Observe(Self);
+    Link.Observe(Self);
     // Compared by address only: the probe is asked after the window went, too.
-    Link_Hooks.Add("Controller_Link observer", [] { Current_Link().Observe(nullptr); },
-                   [Self] { return &Current_Link().Observer() == Self; });
+    Link_Hooks.Add("Controller_Link observer", [this] { Link.Observe(nullptr); },
+                   [this, Self] { return &Link.Observer() == Self; });
 }
 
 void TForm_KardunGAS::Loader_Connected_Shown()

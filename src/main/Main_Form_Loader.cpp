@@ -20,14 +20,14 @@ namespace {
 // Saves the configuration and calibration into `Name` in the configuration folder (made when
 // missing), replacing an older copy, through the car file's save (which files the history
 // copy): both groups whatever page is shown, the car's own file name kept.
-bool Save_Loader_Configuration(const std::string& Name)
+bool Save_Loader_Configuration(Controller_Link& Link, const std::string& Name)
 {
     if (!sys::Folder_Exists(Settings.CFG_File_Path)) {
         Settings.CFG_File_Path = Program_Paths().Program_Dir + "/Config";
         if (!sys::Create_Folders(Settings.CFG_File_Path))
             return false;
     }
-    if (!Current_Link().Protocol_Hooks.Save_CFG_File)
+    if (!Link.Protocol_Hooks.Save_CFG_File)
         return true;   // no configuration file routines: nothing to keep
     const std::string Path = Settings.CFG_File_Path + "/" + Name;
     if (sys::File_Exists(Path))
@@ -36,7 +36,7 @@ bool Save_Loader_Configuration(const std::string& Name)
     const bool Both_Groups = Settings.Save_Load_Data;
     Settings.CFG_File_Name = Name;
     Settings.Save_Load_Data = true;
-    Current_Link().Protocol_Hooks.Save_CFG_File();
+    Link.Protocol_Hooks.Save_CFG_File();
     Settings.CFG_File_Name = Car_File;
     Settings.Save_Load_Data = Both_Groups;
     return sys::File_Exists(Path);
@@ -50,7 +50,7 @@ void TForm_KardunGAS::Button_HEX_LoaderClick(TObject* Sender)
     if (Form_Loader)
         Form_Loader->CheckBox_Loader_Check_Version->Checked(Connected);
     if (Connected)
-        Current_Link().Ask_Request(Request_Loader_Entry);
+        Link.Ask_Request(Request_Loader_Entry);
     else if (Form_Loader)
         Form_Loader->Show();
     Read_Guard_Refresh();
@@ -64,7 +64,7 @@ void TForm_KardunGAS::Bind_Loader()
         if (Button == TMouseButton::Right)
             Button_HEX_LoaderClick(Sender);
     };
-    Link_Hooks.Bind("Protocol_Hooks.Show_Loader_Window", Current_Link().Protocol_Hooks.Show_Loader_Window, [] {
+    Link_Hooks.Bind("Protocol_Hooks.Show_Loader_Window", Link.Protocol_Hooks.Show_Loader_Window, [] {
         if (Form_Loader)
             Form_Loader->Show();
     });
@@ -76,5 +76,5 @@ void TForm_KardunGAS::Bind_Loader()
         FormStyle(Settings.Form_Style ? TForm_Style::Stay_On_Top : TForm_Style::Normal);
     });
     Link_Hooks.Bind("Loader_Window_Hooks.Save_Configuration", Loader_Window_Hooks.Save_Configuration,
-                    Save_Loader_Configuration);
+                    [this](const std::string& Name) { return Save_Loader_Configuration(Link, Name); });
 }

@@ -66,12 +66,12 @@ void TForm_KardunGAS::Panel_PortStatusMouseDown(TObject* Sender, TMouseButton Bu
 void TForm_KardunGAS::MiniCFG_Live_Values()
 {
     if (MiniCFG_Open && MiniCFG_View_Type == MiniCFG_View_RPM_Source)
-        RPM_Source.Edit->Text(std::to_string(Current_Link().Live_Values.Live_RPM));
+        RPM_Source.Edit->Text(std::to_string(Link.Live_Values.Live_RPM));
 }
 
 bool TForm_KardunGAS::RPM_Out_Of_Range() const
 {
-    const int32_t RPM = Current_Link().Live_Values.Live_RPM;
+    const int32_t RPM = Link.Live_Values.Live_RPM;
     return RPM > RPM_Plausible_High || RPM < RPM_Plausible_Low;
 }
 
@@ -86,9 +86,9 @@ void TForm_KardunGAS::Bind_MiniCFG()
     });
     // Clear and Default act on the table alone while the small window shows it.
     MiniCFG_View_Shown = [] { return MiniCFG_Open ? MiniCFG_View_Type : 0; };
-    Current_Link().Script_Set_Action(Action_Show_RPM_Source, [this] { Show_MiniCFG(MiniCFG_View_RPM_Source); });
-    Link_Hooks.Add("Script action 85", [] { Current_Link().Script_Set_Action(Action_Show_RPM_Source, nullptr); },
-                   [] { return static_cast<bool>(Current_Link().Script_Action_Slot(Action_Show_RPM_Source)); });
+    Link.Script_Set_Action(Action_Show_RPM_Source, [this] { Show_MiniCFG(MiniCFG_View_RPM_Source); });
+    Link_Hooks.Add("Script action 85", [this] { Link.Script_Set_Action(Action_Show_RPM_Source, nullptr); },
+                   [this] { return static_cast<bool>(Link.Script_Action_Slot(Action_Show_RPM_Source)); });
     auto Mouse_Down = [this](TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y) {
         Panel_PortStatusMouseDown(Sender, Button, Shift, X, Y);
     };

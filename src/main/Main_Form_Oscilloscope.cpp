@@ -456,7 +456,7 @@ void Main_Form_Oscilloscope::OSC_Append_Live()
             std::copy(T.Y + 1, T.Y + OSC_Data.N + 1, T.Y);
         Index = OSC_Data.N;
     }
-    const Live_Values_Class& L = Current_Link().Live_Values;
+    const Live_Values_Class& L = Window_Link(*this).Live_Values;
     // File units, the injection time in 10 us as in the file.
     const double Values[OSC_Channel_Count] = {
         static_cast<double>(L.Live_RPM),     L.Live_Gas_Time / 10.0,
@@ -475,7 +475,7 @@ void Main_Form_Oscilloscope::Show_Live_Part(const Live_Texts& T, bool Page_Activ
     // to the file.
     if (Button_OSC_Record->Down() && Button_OSC_StartStop->Down()) {
         uint16_t Words[OSC_Channel_Count];
-        Current_Link().Live_OSC_Sample(Words);
+        Window_Link(*this).Live_OSC_Sample(Words);
         OSC_Buffer.insert(OSC_Buffer.end(), Words, Words + OSC_Channel_Count);
         if (OSC_Buffer.size() >= static_cast<std::size_t>(OSC_Block_Words)) {
             Button_OSC_Record->Enabled(true);

@@ -116,9 +116,9 @@ void TForm_KardunGAS::UpDown_INI_Delay_CompensationClick(TObject* Sender, TUD_Bu
 
 void TForm_KardunGAS::Button_ERR_ClearClick(TObject* Sender)
 {
-    Current_Link().Error_Control_Word |= Error_Clear_Bit;
+    Link.Error_Control_Word |= Error_Clear_Bit;
     if (Connected)
-        Current_Link().Ask_Request(Request_Clear_Errors);
+        Link.Ask_Request(Request_Clear_Errors);
     Error_Memo_Shown = false;
 }
 

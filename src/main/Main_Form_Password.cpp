@@ -32,9 +32,9 @@ std::string Menu_Text(const std::string& Key)
 
 void TForm_KardunGAS::Bind_Password()
 {
-    Current_Link().Script_Set_Condition(Condition_Check_Password, [this] { return Label_checkPassword->Enabled(); });
-    Link_Hooks.Add("Script condition 210", [] { Current_Link().Script_Set_Condition(Condition_Check_Password, nullptr); },
-                   [] { return static_cast<bool>(Current_Link().Script_Condition_Slot(Condition_Check_Password)); });
+    Link.Script_Set_Condition(Condition_Check_Password, [this] { return Label_checkPassword->Enabled(); });
+    Link_Hooks.Add("Script condition 210", [this] { Link.Script_Set_Condition(Condition_Check_Password, nullptr); },
+                   [this] { return static_cast<bool>(Link.Script_Condition_Slot(Condition_Check_Password)); });
     Link_Hooks.Bind("Password_Window_Hooks.Main_Pages_Enabled", Password_Window_Hooks.Main_Pages_Enabled,
                     [this](bool Enabled) { Pages_Enabled(Enabled); });
     Link_Hooks.Bind("Password_Window_Hooks.Main_First_Page", Password_Window_Hooks.Main_First_Page,

@@ -67,7 +67,7 @@ void TForm_KardunGAS::Button_CFG_RPM_setClick(TObject* Sender)
 
 void TForm_KardunGAS::MiniCFG_Parameter_Changed(uint8_t Code)
 {
-    Controller_Link& link = Current_Link();
+    Controller_Link& link = Link;
     if (!UI_Ready || !Connected)
         return;
     // Every code of a burst reaches the controller: the letters in one changed-list write
@@ -90,17 +90,17 @@ void TForm_KardunGAS::Sweep_Live_Values()
 {
     Sweep_Tick_Due = true;
     if (Form_RPM)
-        Form_RPM->Live_RPM(Current_Link().Live_Values.Live_RPM);
+        Form_RPM->Live_RPM(Link.Live_Values.Live_RPM);
 }
 
 void TForm_KardunGAS::Sweep_Restore_Before_Close()
 {
-    Controller_Link& link = Current_Link();
+    Controller_Link& link = Link;
     if (!Form_RPM || !Form_RPM->Restore_Pending())
         return;
     Configuration.RPM_Sensitiv = Form_RPM->Saved_Sensitiv();
     RPM_Sweep_On = false;
-    if (!Current_Link().Port_Open || !Connected || !ComPort || !ComPort->Connected())
+    if (!Link.Port_Open || !Connected || !ComPort || !ComPort->Connected())
         return;
     Timer_Sending->Enabled(false);
     // The letter without the sweep mark, alone, answered within one reply time-out.
@@ -134,7 +134,7 @@ void TForm_KardunGAS::Bind_Sweep()
         if (RPM_Sweep_On)
             Form_RPM->Step_RPM_Diagnostics();
     };
-    Link_Hooks.Bind("Protocol_Hooks.Auto_Save_Held", Current_Link().Protocol_Hooks.Auto_Save_Held,
+    Link_Hooks.Bind("Protocol_Hooks.Auto_Save_Held", Link.Protocol_Hooks.Auto_Save_Held,
                     [this] { return Car_File_Save_Held(); });
     Link_Hooks.Bind("RPM_Window_Hooks.Parameter_Changed", RPM_Window_Hooks.Parameter_Changed,
                     [this](uint8_t Code) { MiniCFG_Parameter_Changed(Code); });

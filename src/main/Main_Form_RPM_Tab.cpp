@@ -142,24 +142,24 @@ void Main_Form_RPM_Tab::Bind_Part(TForm_KardunGAS& F)
     // The influence buttons act on the table while it is the group shown.
     F.Table_Clear_All = [this] { RPM_Tab_Clear_All(); };
     F.Table_Default = [this] { RPM_Tab_Default(); };
-    Part_Hooks.Bind("CFG_File_Hooks.RPM_Tab_Write_CFG", Current_Link().CFG_File_Hooks.RPM_Tab_Write_CFG,
+    Part_Hooks.Bind("CFG_File_Hooks.RPM_Tab_Write_CFG", Window_Link(*this).CFG_File_Hooks.RPM_Tab_Write_CFG,
                     [this](Key_File_Class& File) { RPM_Tab_Write_CFG(File); });
-    Part_Hooks.Bind("CFG_File_Hooks.RPM_Tab_Read_CFG", Current_Link().CFG_File_Hooks.RPM_Tab_Read_CFG,
+    Part_Hooks.Bind("CFG_File_Hooks.RPM_Tab_Read_CFG", Window_Link(*this).CFG_File_Hooks.RPM_Tab_Read_CFG,
                     [this](Key_File_Class& File) { RPM_Tab_Read_CFG(File); });
     // Each valid reply lights the live cell while the table shows (a step of the window
     // itself: it goes with the window).
     F.Refresh_RPM_Tab_Live_Cell = [this] {
         if (Panel_CFG_Depend->Visible()) RPM_Tab_Live_Cell();
     };
-    Current_Link().Script_Set_Condition(Condition_Encode, [this] { return RPM_Tab_Encode(); });
-    Part_Hooks.Add("Script condition 209", [] { Current_Link().Script_Set_Condition(Condition_Encode, nullptr); },
-                   [] { return static_cast<bool>(Current_Link().Script_Condition_Slot(Condition_Encode)); });
-    Current_Link().Script_Set_Action(Action_From_Image, [this] { RPM_Tab_From_Image(); });
-    Part_Hooks.Add("Script action 75", [] { Current_Link().Script_Set_Action(Action_From_Image, nullptr); },
-                   [] { return static_cast<bool>(Current_Link().Script_Action_Slot(Action_From_Image)); });
-    Current_Link().Script_Set_Action(Action_Cells_From_Image, [this] { RPM_Tab_Cells_From_Image(); });
-    Part_Hooks.Add("Script action 84", [] { Current_Link().Script_Set_Action(Action_Cells_From_Image, nullptr); },
-                   [] { return static_cast<bool>(Current_Link().Script_Action_Slot(Action_Cells_From_Image)); });
+    Window_Link(*this).Script_Set_Condition(Condition_Encode, [this] { return RPM_Tab_Encode(); });
+    Part_Hooks.Add("Script condition 209", [this] { Window_Link(*this).Script_Set_Condition(Condition_Encode, nullptr); },
+                   [this] { return static_cast<bool>(Window_Link(*this).Script_Condition_Slot(Condition_Encode)); });
+    Window_Link(*this).Script_Set_Action(Action_From_Image, [this] { RPM_Tab_From_Image(); });
+    Part_Hooks.Add("Script action 75", [this] { Window_Link(*this).Script_Set_Action(Action_From_Image, nullptr); },
+                   [this] { return static_cast<bool>(Window_Link(*this).Script_Action_Slot(Action_From_Image)); });
+    Window_Link(*this).Script_Set_Action(Action_Cells_From_Image, [this] { RPM_Tab_Cells_From_Image(); });
+    Part_Hooks.Add("Script action 84", [this] { Window_Link(*this).Script_Set_Action(Action_Cells_From_Image, nullptr); },
+                   [this] { return static_cast<bool>(Window_Link(*this).Script_Action_Slot(Action_Cells_From_Image)); });
 
     F.Timer_CFG_RPM_Tail->OnTimer = [this](TObject* Sender) { Timer_CFG_RPM_TailTimer(Sender); };
     Grid_RPM->OnDrawCell = [this](TObject* Sender, int Col, int Row, TRect Rect, TGrid_Draw_State State) {
@@ -184,11 +184,11 @@ void Main_Form_RPM_Tab::Bind_Part(TForm_KardunGAS& F)
         if (!RPM_Tab_Edit_Mode_Active() && Grid_RPM->CanFocus()) Grid_RPM->SetFocus();
     };
     UpDown_CFG_Grid_RPM_Cols->OnClick = [this](TObject*, TUD_Button) {
-        Current_Link().RPM_Tab_Cols = static_cast<uint8_t>(UpDown_CFG_Grid_RPM_Cols->Position());
+        Window_Link(*this).RPM_Tab_Cols = static_cast<uint8_t>(UpDown_CFG_Grid_RPM_Cols->Position());
         RPM_Tab_Default_Axes();
     };
     UpDown_CFG_Grid_RPM_Rows->OnClick = [this](TObject*, TUD_Button) {
-        Current_Link().RPM_Tab_Rows = static_cast<uint8_t>(UpDown_CFG_Grid_RPM_Rows->Position());
+        Window_Link(*this).RPM_Tab_Rows = static_cast<uint8_t>(UpDown_CFG_Grid_RPM_Rows->Position());
         RPM_Tab_Default_Axes();
     };
 }
@@ -201,8 +201,8 @@ void Main_Form_RPM_Tab::RPM_Tab_Setup()
     RPM_Trail.fill({0, 0});
     RPM_Trail_Count = 1;
     RPM_Live_Col = RPM_Live_Row = 0;
-    Current_Link().RPM_Tab_Cols = rpm_tab::Max_Cols;
-    Current_Link().RPM_Tab_Rows = rpm_tab::Max_Rows;
+    Window_Link(*this).RPM_Tab_Cols = rpm_tab::Max_Cols;
+    Window_Link(*this).RPM_Tab_Rows = rpm_tab::Max_Rows;
     Grid_RPM->Font().Size(Header_Font_Points);
     Grid_RPM->DefaultDrawing(true);
     Grid_RPM->DoubleBuffered(true);
@@ -218,13 +218,13 @@ void Main_Form_RPM_Tab::RPM_Tab_Setup()
     UpDown_CFG_Grid_RPM_Rows->Max(rpm_tab::Max_Rows);
     UpDown_CFG_Grid_RPM_Rows->Position(rpm_tab::Max_Rows);
     UpDown_CFG_Grid_RPM_Rows->Increment(2);
-    Current_Link().RPM_Tab_Transfer_Start();
+    Window_Link(*this).RPM_Tab_Transfer_Start();
 }
 
 void Main_Form_RPM_Tab::RPM_Tab_Default()
 {
-    Current_Link().RPM_Tab_Cols = rpm_tab::Max_Cols;
-    Current_Link().RPM_Tab_Rows = rpm_tab::Max_Rows;
+    Window_Link(*this).RPM_Tab_Cols = rpm_tab::Max_Cols;
+    Window_Link(*this).RPM_Tab_Rows = rpm_tab::Max_Rows;
     RPM_Tab_Default_Axes();
 }
 
@@ -240,7 +240,7 @@ void Main_Form_RPM_Tab::RPM_Tab_Clear_All()
 void Main_Form_RPM_Tab::RPM_Tab_Default_Axes()
 {
     // A size the table cannot have (from a reply) is never built.
-    int Cols = Current_Link().RPM_Tab_Cols, Rows = Current_Link().RPM_Tab_Rows;
+    int Cols = Window_Link(*this).RPM_Tab_Cols, Rows = Window_Link(*this).RPM_Tab_Rows;
     if (!rpm_tab::Size_Valid(Cols, Rows)) {
         Cols = rpm_tab::Max_Cols;
         Rows = rpm_tab::Max_Rows;
@@ -261,8 +261,8 @@ void Main_Form_RPM_Tab::RPM_Tab_Build(int Cols, int Rows)
     for (TButton* B : RPM_Row_Buttons) B->Free();
     RPM_Col_Buttons.clear();
     RPM_Row_Buttons.clear();
-    Current_Link().RPM_Tab_Cols = static_cast<uint8_t>(Cols);
-    Current_Link().RPM_Tab_Rows = static_cast<uint8_t>(Rows);
+    Window_Link(*this).RPM_Tab_Cols = static_cast<uint8_t>(Cols);
+    Window_Link(*this).RPM_Tab_Rows = static_cast<uint8_t>(Rows);
     RPM_Grid_Cols = Cols;
     RPM_Grid_Rows = Rows;
     UpDown_CFG_Grid_RPM_Cols->Position(Cols);
@@ -662,7 +662,7 @@ void Main_Form_RPM_Tab::Grid_RPMKeyDown(TObject*, uint16_t& Key, TShiftState)
 
 // ---------------------------------------------------------------- colours and live cell
 
-bool Main_Form_RPM_Tab::RPM_Live_Gas() const { return Current_Link().Work_Mode == Work_Mode_Gas; }
+bool Main_Form_RPM_Tab::RPM_Live_Gas() const { return Window_Link(*this).Work_Mode == Work_Mode_Gas; }
 
 TColor Main_Form_RPM_Tab::RPM_Live_Colour() const
 {
@@ -709,8 +709,8 @@ void Main_Form_RPM_Tab::RPM_Tab_Live_Cell()
         RPM_Cell_Paint(RPM_Live_Col - 1, RPM_Live_Row - 1, RPM_Cell_Colour(RPM_Live_Col - 1, RPM_Live_Row - 1));
     }
     const rpm_tab::Texts T = RPM_Tab_Texts();
-    const int Col = rpm_tab::Live_Col(T, Current_Link().Live_Values.Live_RPM);
-    const int Row = rpm_tab::Live_Row(T, Current_Link().Live_Values.Live_TPS);
+    const int Col = rpm_tab::Live_Col(T, Window_Link(*this).Live_Values.Live_RPM);
+    const int Row = rpm_tab::Live_Row(T, Window_Link(*this).Live_Values.Live_TPS);
     if (Col > 0 && Row > 0) {
         RPM_Live_Col = Col;
         RPM_Live_Row = Row;
@@ -758,7 +758,7 @@ void Main_Form_RPM_Tab::Timer_CFG_RPM_TailTimer(TObject*)
 
 bool Main_Form_RPM_Tab::RPM_Tab_Encode()
 {
-    Controller_Link& link = Current_Link();
+    Controller_Link& link = Window_Link(*this);
     const rpm_tab::Texts T = RPM_Tab_Texts();
     const std::vector<uint8_t> Image = rpm_tab::Encode(T, Configuration.RPM_Source, RPM_Tab_Held);
     const size_t Length = std::min(Image.size(), RPM_Tab_Image_Size);
@@ -774,7 +774,7 @@ bool Main_Form_RPM_Tab::RPM_Tab_Encode()
 
 void Main_Form_RPM_Tab::RPM_Tab_Hold_Image()
 {
-    Controller_Link& link = Current_Link();
+    Controller_Link& link = Window_Link(*this);
     const size_t Length = static_cast<size_t>(rpm_tab::Image_Length(link.RPM_Tab_Cols, link.RPM_Tab_Rows));
     RPM_Tab_Held.assign(link.RPM_Tab_Image, link.RPM_Tab_Image + std::min(Length, RPM_Tab_Image_Size));
 }
@@ -782,7 +782,7 @@ void Main_Form_RPM_Tab::RPM_Tab_Hold_Image()
 void Main_Form_RPM_Tab::RPM_Tab_From_Image()
 {
     rpm_tab::Texts T;
-    if (!rpm_tab::Decode(Current_Link().RPM_Tab_Image, RPM_Tab_Image_Size, Current_Link().RPM_Tab_Cols, Current_Link().RPM_Tab_Rows, Configuration.RPM_Source, T))
+    if (!rpm_tab::Decode(Window_Link(*this).RPM_Tab_Image, RPM_Tab_Image_Size, Window_Link(*this).RPM_Tab_Cols, Window_Link(*this).RPM_Tab_Rows, Configuration.RPM_Source, T))
         return;
     RPM_Tab_Hold_Image();
     RPM_Tab_Put_Texts(T);
@@ -792,7 +792,7 @@ void Main_Form_RPM_Tab::RPM_Tab_From_Image()
 
 void Main_Form_RPM_Tab::RPM_Tab_Cells_From_Image()
 {
-    Controller_Link& link = Current_Link();
+    Controller_Link& link = Window_Link(*this);
     // The controller adapts its table under detonation correction: a table that came back
     // changed is for the car file (saved at the next live read), one without news is not.
     if (link.RPM_Tab_Cols != RPM_Grid_Cols || link.RPM_Tab_Rows != RPM_Grid_Rows) {
@@ -811,13 +811,13 @@ void Main_Form_RPM_Tab::RPM_Tab_Cells_From_Image()
         // The image stays as read: an edit of the page made meanwhile is not taken for
         // the controller's, so the next table write sends it.
     }
-    RPM_Edit_Text(Format_Fixed(Current_Link().Live_Values.Live_Detonation / 100.0, 10, 2) + " Volt");
+    RPM_Edit_Text(Format_Fixed(Window_Link(*this).Live_Values.Live_Detonation / 100.0, 10, 2) + " Volt");
     Label_CFG_Depend->Caption(Language_Text("Detonation"));
 }
 
-bool RPM_Tab_Check_Size()
+bool RPM_Tab_Check_Size(TForm_KardunGAS& Form)
 {
-    Controller_Link& link = Current_Link();
+    Controller_Link& link = Form.Link;
     link.RPM_Tab_Cols = link.RX_Frame[2];
     link.RPM_Tab_Rows = link.RX_Frame[3];
     if (rpm_tab::Size_Valid(link.RPM_Tab_Cols, link.RPM_Tab_Rows)) return true;
@@ -827,7 +827,7 @@ bool RPM_Tab_Check_Size()
     link.RPM_Tab_Rows = rpm_tab::Max_Rows;
     std::memset(link.RPM_Tab_Image, 0, RPM_Tab_Image_Size);
     link.RPM_Tab_Image_Length = 0;
-    if (Form_KardunGAS) Form_KardunGAS->RPM_Tab_Default();
+    Form.RPM_Tab_Default();
     Show_Message(Message_Type::Language_Key_Countdown, "Error_RPM_Tab_Cells", clRed);
     return false;
 }
@@ -871,7 +871,7 @@ void Main_Form_RPM_Tab::RPM_Tab_Read_CFG(Key_File_Class& File)
         T = rpm_tab::Default_Texts(Cols, Rows);
         Show_Message(Message_Type::Language_Key_Countdown, "Error_RPM_Tab_Cells", clRed);
     }
-    Current_Link().RPM_Tab_Cols = static_cast<uint8_t>(Cols);
-    Current_Link().RPM_Tab_Rows = static_cast<uint8_t>(Rows);
+    Window_Link(*this).RPM_Tab_Cols = static_cast<uint8_t>(Cols);
+    Window_Link(*this).RPM_Tab_Rows = static_cast<uint8_t>(Rows);
     RPM_Tab_Put_Texts(T);
 }

@@ -145,4 +145,4 @@ private:
 // condition: true for a size the program holds (2..13 columns, 2..24 rows in steps of 2);
 // otherwise the default table is set, the message "Error_RPM_Tab_Cells" shown, the image
 // held before forgotten (so the default table is written) and the result is false.
-bool RPM_Tab_Check_Size();
+bool RPM_Tab_Check_Size(TForm_KardunGAS& Form);

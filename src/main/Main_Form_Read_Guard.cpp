@@ -11,13 +11,13 @@
 #include "protocol/Script.h"
 #include "protocol/Controller_Link.h"
 
-bool Read_In_Progress()
+bool Read_In_Progress(const Controller_Link& Link)
 {
     // Once connected, the connect script reads every block; the loader's end does it again;
     // a Load waiting for the poll fills the page from its file. A write of the whole page
     // carries what the page showed when it was built: a step made meanwhile would reach
     // the car file saved after it, and not the controller.
-    return Connected && (Current_Link().Request_State.Page_Fill_Ahead() || Current_Link().Request_State.Page_Going());
+    return Connected && (Link.Request_State.Page_Fill_Ahead() || Link.Request_State.Page_Going());
 }
 
 std::vector<TControl*> TForm_KardunGAS::Read_Locked_Controls() const
@@ -37,7 +37,7 @@ std::vector<TControl*> TForm_KardunGAS::Read_Locked_Controls() const
 
 void TForm_KardunGAS::Read_Guard_Refresh()
 {
-    const bool Reading = Read_In_Progress();
+    const bool Reading = Read_In_Progress(Link);
     // Transmit follows the link buttons (Receive is one of them) except while a read runs.
     for (auto [Transmit, Link_Button] : {std::pair{Button_CFG_Transmitt, Button_CFG_Receiv},
                                          std::pair{Button_CLB_Transmitt, Button_CLB_Receiv}}) {

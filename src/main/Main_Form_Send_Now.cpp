@@ -16,7 +16,7 @@ constexpr uint8_t RPM_Tab_Code = 25;
 
 void TForm_KardunGAS::Timer_Transmit_NowTimer(TObject* Sender)
 {
-    Controller_Link& link = Current_Link();
+    Controller_Link& link = Link;
     Timer_Transmit_Now->Enabled(false);
     Timer_Transmit_Save->Enabled(true);
     // Without a changed letter there is nothing to send, and a request already waiting
@@ -41,20 +41,20 @@ void TForm_KardunGAS::Send_Now_Ahead()
     // Asked now, the table is served right behind its letters.
     if (RPM_Tab_Send_Pending) {
         RPM_Tab_Send_Pending = false;
-        Current_Link().Ask_Request(RPM_Tab_Code);
+        Link.Ask_Request(RPM_Tab_Code);
     }
 }
 
 bool TForm_KardunGAS::Send_Now_Pending() const
 {
-    return (Timer_Transmit_Now->Enabled() && Current_Link().Transmit_Now_Code != 0) || RPM_Tab_Send_Pending;
+    return (Timer_Transmit_Now->Enabled() && Link.Transmit_Now_Code != 0) || RPM_Tab_Send_Pending;
 }
 
 bool TForm_KardunGAS::Car_File_Save_Held() const
 {
     // Saved now, the file would hold a value the controller may never get: a lost link
     // drops the change, and the next connection reads the controller's own over the page.
-    return RPM_Sweep_On || Send_Now_Pending() || Current_Link().Request_State.Write_In_Progress();
+    return RPM_Sweep_On || Send_Now_Pending() || Link.Request_State.Write_In_Progress();
 }
 
 void TForm_KardunGAS::Timer_Transmit_SaveTimer(TObject* Sender)
@@ -64,11 +64,11 @@ void TForm_KardunGAS::Timer_Transmit_SaveTimer(TObject* Sender)
     if (RPM_Tab_Send_Pending && !Connected)
         RPM_Tab_Send_Pending = false;   // the link went: nothing more of this burst goes
     if (RPM_Tab_Send_Pending) {
-        if (Current_Link().Request_State.Request_Code() != 0)
+        if (Link.Request_State.Request_Code() != 0)
             return;   // the letters are not on their way yet: the timer comes again
         RPM_Tab_Send_Pending = false;
-        Current_Link().Ask_Request(RPM_Tab_Code);
+        Link.Ask_Request(RPM_Tab_Code);
     }
     Timer_Transmit_Save->Enabled(false);
-    Current_Link().Enable_CFG_Param_All(true);
+    Link.Enable_CFG_Param_All(true);
 }

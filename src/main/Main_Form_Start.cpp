@@ -53,15 +53,15 @@ void TForm_KardunGAS::FormCreate(TObject* Sender)
     Remember_Gauge_Sizes();
     // State flags.
     ComPortError = false;
-    Current_Link().Port_Open = false;
+    Link.Port_Open = false;
     Connected = false;
     UI_Ready = false;
-    Current_Link().Script_Flag_27 = 0;
+    Link.Script_Flag_27 = 0;
     Error_Memo_Shown = false;
-    Current_Link().Error_Control_Word = 0;
+    Link.Error_Control_Word = 0;
     Temperature_File_Found = true;
     // No work mode shown yet: the automatic mode below paints the panel.
-    Current_Link().Work_Mode = 0;
+    Link.Work_Mode = 0;
     // Colours of the live views; settings (defaults, then the settings file, then the
     // Settings page).
     Colour_Scheme_Apply(this);
@@ -70,19 +70,19 @@ void TForm_KardunGAS::FormCreate(TObject* Sender)
     Calibration_Page_Init();
     OSC_Init();
     // An empty status queue.
-    Current_Link().Status_Queue = KardunMSG_Class{};
+    Link.Status_Queue = KardunMSG_Class{};
     // Work mode, link buttons, window place and page; the live displays at rest.
     Show_Work_Mode(2, 0);
     Enable_Link_Buttons(false);
     Restore_Window_Position();
     PageControl_KardunGAS->ActivePageIndex(Settings.Page_Number);
     Remembered_Page = PageControl_KardunGAS->ActivePageIndex();
-    Current_Link().Receiv_Current_Data();
+    Link.Receiv_Current_Data();
     // Error page, status word, the delay's colour, hints and auxiliary labels.
     Label_ERR_CPU_Freq_MHz->Caption("0");
     Label_ERR_Quartz_Freq_Err->Visible(false);
-    Current_Link().Live_Status_Forget();
-    Current_Link().Work_Mode = 2;   // as shown above
+    Link.Live_Status_Forget();
+    Link.Work_Mode = 2;   // as shown above
     Settings_Reply_Delay_Colour();
     Page_Panels_Refresh();
     Show_Auxiliary_Labels();
@@ -229,7 +229,7 @@ void TForm_KardunGAS::PageControl_KardunGASChange(TObject* Sender)
 {
     RPM_Tab_Show(false);
     if (!Connected)
-        Current_Link().Receiv_Current_Data();
+        Link.Receiv_Current_Data();
     Remembered_Page = PageControl_KardunGAS->ActivePageIndex();
     Settings.Page_Number = Remembered_Page;
     Page_Panels_Refresh();

@@ -67,7 +67,7 @@ void Main_Form_Status::Create_Part(TComponent* Owner, TControl* Content)
 
 void Main_Form_Status::Bind_Part(TForm_KardunGAS& Form)
 {
-    Part_Hooks.Bind("Protocol_Hooks.Gas_Fors_Down", Current_Link().Protocol_Hooks.Gas_Fors_Down, [this](int k) {
+    Part_Hooks.Bind("Protocol_Hooks.Gas_Fors_Down", Window_Link(*this).Protocol_Hooks.Gas_Fors_Down, [this](int k) {
         TButton* B = Gas_Fors_Button(k);
         return B && B->Down();
     });

@@ -819,7 +819,7 @@ void TForm_KardunGAS::Language_Captions_Apply()
     Panel_ConnectStatus->Caption(Panel_ConnectStatus->Color() == Not_Connected_Colour
                                      ? T("Panel_ConnectStatus_Not_Connect")
                                      : Configuration.Program_Name);
-    switch (Current_Link().Work_Mode) {
+    switch (Link.Work_Mode) {
     case 1: Panel_WorkMode->Caption(T("Panel_WorkMode_Petrol")); break;
     case 2: Panel_WorkMode->Caption(T("Panel_WorkMode_Automat")); break;
     case 4: Panel_WorkMode->Caption(T("Panel_WorkMode_Gas")); break;
@@ -849,7 +849,7 @@ void TForm_KardunGAS::Language_Captions_Apply()
                                           {64, "Mode_Level_Pause", "Level_Mode_Pause_Hint"},
                                           {128, "Mode_Level_Work", "Level_Mode_Work_Hint"}};
         for (const Mode_Text& M : Modes) {
-            if (M.Mode != Current_Link().Level_Mode)
+            if (M.Mode != Link.Level_Mode)
                 continue;
             Level_Mode_Label->Caption(M.Caption ? T(M.Caption) : std::string());
             Level_Mode_Label->Hint(M.Hint ? T(M.Hint) : std::string());

@@ -48,7 +48,7 @@ void TForm_KardunGAS::Bind_Work_Mode()
 void TForm_KardunGAS::Button_WorkModeClick(TObject* Sender)
 {
     if (Connected)
-        Current_Link().Ask_Request(Request_Next_Work_Mode);
+        Link.Ask_Request(Request_Next_Work_Mode);
 }
 
 void TForm_KardunGAS::Panel_WorkModeMouseDown(TObject* Sender, TMouseButton Button, TShiftState Shift,
@@ -57,7 +57,7 @@ void TForm_KardunGAS::Panel_WorkModeMouseDown(TObject* Sender, TMouseButton Butt
     if (Button != TMouseButton::Right)
         return;
     for (const Work_Mode_View& V : Work_Mode_Views)
-        if (V.Mode == Current_Link().Work_Mode)
+        if (V.Mode == Link.Work_Mode)
             Show_MiniCFG(V.View);
 }
 
@@ -85,7 +85,7 @@ void TForm_KardunGAS::Button_Gas_Fors1Click(TObject* Sender)
     // a release frame would replace before the controller is identified.
     if (!Connected)
         return;
-    Current_Link().Ask_Request(Any ? Request_Gas_Fors : Request_Control_0_1);
+    Link.Ask_Request(Any ? Request_Gas_Fors : Request_Control_0_1);
 }
 
 void TForm_KardunGAS::Button_Gas_Fors_AllClick(TObject* Sender)
@@ -93,7 +93,7 @@ void TForm_KardunGAS::Button_Gas_Fors_AllClick(TObject* Sender)
     if (!Connected)
         return;
     Gas_Fors_All_Set(Button_Gas_Fors_All->Down());
-    Current_Link().Ask_Request(Button_Gas_Fors_All->Down() ? Request_Gas_Fors : Request_Control_0_1);
+    Link.Ask_Request(Button_Gas_Fors_All->Down() ? Request_Gas_Fors : Request_Control_0_1);
 }
 
 void TForm_KardunGAS::Button_Gas_Fors_AllMouseDown(TObject* Sender, TMouseButton Button,

@@ -65,7 +65,7 @@ void Reset_All_State()
     // Serial port.
     Reset_ComPort_State();
     // Protocol.
-    Current_Link().Reset();
+    Reset_Current_Link();
     // Windows and the program.
     MSG_Reset();
     MiniCFG_Reset();

@@ -37,11 +37,11 @@ struct Program_Window {
 const Program_Window Program_Windows[] = {
     {[] { Application->CreateForm(Form_KardunGAS); }, []() -> TForm* { return Form_KardunGAS; }},
     {[] { Application->CreateForm(Form_DTB); }, []() -> TForm* { return Form_DTB; }},
-    {[] { Application->CreateForm(Form_Loader); }, []() -> TForm* { return Form_Loader; }},
-    {[] { Application->CreateForm(Form_RPM); }, []() -> TForm* { return Form_RPM; }},
+    {[] { Application->CreateForm(Form_Loader, Form_KardunGAS->Link); }, []() -> TForm* { return Form_Loader; }},
+    {[] { Application->CreateForm(Form_RPM, Form_KardunGAS->Link); }, []() -> TForm* { return Form_RPM; }},
     {[] { Application->CreateForm(Form_MV_Drive); }, []() -> TForm* { return Form_MV_Drive; }},
-    {[] { Application->CreateForm(Form_Port); }, []() -> TForm* { return Form_Port; }},
-    {[] { Application->CreateForm(Form_PSW); }, []() -> TForm* { return Form_PSW; }},
+    {[] { Application->CreateForm(Form_Port, Form_KardunGAS->Link); }, []() -> TForm* { return Form_Port; }},
+    {[] { Application->CreateForm(Form_PSW, Form_KardunGAS->Link); }, []() -> TForm* { return Form_PSW; }},
     {[] { Application->CreateForm(Form_MiniCFG); }, []() -> TForm* { return Form_MiniCFG; }},
     {[] { Application->CreateForm(Form_MSG); }, []() -> TForm* { return Form_MSG; }},
     // The big-digit windows keep the built-in icon.
@@ -86,7 +86,7 @@ void Start_Up()
             Form_KardunGAS->Set_Port_Closed();
         }
     } else {
-        Current_Link().Script_Connect();
+        Form_KardunGAS->Link.Script_Connect();
     }
 }
 

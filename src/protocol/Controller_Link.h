@@ -705,7 +705,15 @@ private:
     // ==== end of the frames', script's, requests' and car file's part ====
 };
 
-// The link the program's dialogue runs on. A bridge while the windows and the tests move
-// to a link they hold themselves: it goes when the main window owns its link and hands it
-// to the service windows.
+// For tests only (the program's windows hold their link and never call these): the link a
+// test reaches without holding the window. While a main window exists it answers that
+// window's link, which the window registers when it is made and withdraws when it goes;
+// otherwise a link of its own, which outlives the tests and is set back by
+// Reset_Current_Link. Window thread only.
 Controller_Link& Current_Link();
+// Link answers Current_Link from now on (the latest registered wins).
+void Register_Window_Link(Controller_Link& Link);
+// Current_Link no longer answers Link; a later registration stays.
+void Withdraw_Window_Link(const Controller_Link& Link);
+// The link Current_Link answers back to the state of a link just made.
+void Reset_Current_Link();

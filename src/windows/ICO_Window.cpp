@@ -221,11 +221,11 @@ void ICO_Layout(int n)
         P->Font().Size(F->Fit_Panel_Font(P, P->Font().Size()));
 }
 
-ICO_Texts ICO_Live_Texts()
+ICO_Texts ICO_Live_Texts(const Live_Values_Class& Values)
 {
     ICO_Texts Texts;
     for (int n = 1; n <= ICO_Count; ++n)
-        Texts[n] = Live_Formats[n - 1](Current_Link().Live_Values);
+        Texts[n] = Live_Formats[n - 1](Values);
     return Texts;
 }
 

@@ -17,6 +17,7 @@
 
 class TForm_ICO;
 class Key_File_Class;
+class Live_Values_Class;
 
 // ---- limits ----
 constexpr int ICO_Count = 14;                 // windows 1..14
@@ -96,8 +97,9 @@ void ICO_Layout(int n);
 // Live[n], and show "OSC" exactly then; the others always show Live[n]. Index 0 unused.
 using ICO_Texts = std::array<std::string, ICO_Count + 1>;
 void ICO_Show_Values(const ICO_Texts& Live, bool Playback, const ICO_Texts& Readouts);
-// The live value of every window, formatted as the window shows it (index 0 unused).
-ICO_Texts ICO_Live_Texts();
+// The live value of every window, formatted from Values as the window shows it (index 0
+// unused).
+ICO_Texts ICO_Live_Texts(const Live_Values_Class& Values);
 // Into the open settings key file: the seven keys of every open window (value only).
 void ICO_Settings_Save(Key_File_Class& File);
 // From the open settings key file: every window whose flag key reads true is opened and

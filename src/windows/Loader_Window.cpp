@@ -72,7 +72,7 @@ constexpr int Inner_Width = TForm_Loader::Design_Client_Width - 2 * Margin;
 
 }  // namespace
 
-TForm_Loader::TForm_Loader(TComponent* Owner) : TForm(Owner)
+TForm_Loader::TForm_Loader(TComponent* Owner, Controller_Link& Link) : TForm(Owner), Link(Link)
 {
     Name("Form_Loader");
     Caption("Loader");
@@ -207,7 +207,7 @@ void TForm_Loader::Apply_Texts()
 
 void TForm_Loader::FormShow(TObject* Sender)
 {
-    Controller_Link& link = Current_Link();
+    Controller_Link& link = Link;
     link.Loader_Window_Active = true;
     link.Loader_Version_Text.clear();
     Apply_Texts();
@@ -222,7 +222,7 @@ void TForm_Loader::FormShow(TObject* Sender)
     Timer_Loader->Enabled(false);
     Label_Loader_Prompt->Visible(false);
     Button_Loader_Browse->Enabled(true);
-    Current_Link().Link_Timer_Sending.Enabled(false);
+    Link.Link_Timer_Sending.Enabled(false);
     Call_Hook(Loader_Window_Hooks.Main_Not_Connected);
     Call_Hook(Loader_Window_Hooks.Main_Enabled, false);
     Label_Connect_Loader->Visible(true);
@@ -238,7 +238,7 @@ void TForm_Loader::FormShow(TObject* Sender)
 
 void TForm_Loader::Button_Loader_ExitClick(TObject* Sender)
 {
-    Controller_Link& link = Current_Link();
+    Controller_Link& link = Link;
     Load_Note_Show(Load_Note::None);
     link.Loader_Close_File();
     link.Loader_Prompt_State = 0;
@@ -256,12 +256,12 @@ void TForm_Loader::FormClose(TObject* Sender, TClose_Action& Action)
 {
     // The close box leaves the loader as Exit does; while the loader still has to be told,
     // the window stays until its next reply.
-    if (!Current_Link().Loader_Mode)
+    if (!Link.Loader_Mode)
         return;
     In_Close = true;
     Button_Loader_ExitClick(Sender);
     In_Close = false;
-    if (Current_Link().Loader_Mode)
+    if (Link.Loader_Mode)
         Action = TClose_Action::None;
 }
 
@@ -284,9 +284,9 @@ void TForm_Loader::Disconnected_Show()
     Panel_Connect_Loader->Color(clRed);
     Panel_Connect_Loader->Font().Color(clWhite);
     Panel_Connect_Loader->Caption(Language_Text("Panel_Desconnect_Loader"));
-    if (Current_Link().Loader_Resume)
+    if (Link.Loader_Resume)
         Load_Note_Show(Load_Note::Resumes);
-    if (Current_Link().Loader_Prompt_State != 0 && Load_Note_Shown == Load_Note::None) {
+    if (Link.Loader_Prompt_State != 0 && Load_Note_Shown == Load_Note::None) {
         TFont& F = Label_Loader_Prompt->Font();
         F.Color(clBlue);
         F.Style(fsBold);
@@ -297,7 +297,7 @@ void TForm_Loader::Disconnected_Show()
 
 void TForm_Loader::Connected_Show()
 {
-    Controller_Link& link = Current_Link();
+    Controller_Link& link = Link;
     Panel_Connect_Loader->Color(clLime);
     Panel_Connect_Loader->Font().Color(clBlue);
     Panel_Connect_Loader->Caption(Language_Text("Panel_Connect_Loader") + " : " + link.Loader_Version_Text);
@@ -328,7 +328,7 @@ void TForm_Loader::Connected_Show()
 void TForm_Loader::Progress_Show()
 {
     // The gauge counts in ints: a file above their range is shown in proportion.
-    int64_t Position = Current_Link().Loader_Progress, Maximum = std::max<int64_t>(Current_Link().Loader_Progress_Max, 1);
+    int64_t Position = Link.Loader_Progress, Maximum = std::max<int64_t>(Link.Loader_Progress_Max, 1);
     while (Maximum > INT_MAX) {
         Position /= 2;
         Maximum /= 2;
@@ -348,7 +348,7 @@ void TForm_Loader::Transfer_End(bool Complete)
     // holds only part of the program.
     Progress_Show();
     Button_Loader_Browse->Enabled(true);
-    Button_Loader_Load->Enabled(Current_Link().Loader_Connected);
+    Button_Loader_Load->Enabled(Link.Loader_Connected);
     Load_Note_Show(Load_Note::Not_Complete);
 }
 
@@ -397,7 +397,7 @@ void TForm_Loader::Refuse_File()
 {
     Gauge_Loader_Transmit->Visible(false);
     Edit_Loader_File->Text("");
-    Current_Link().Loader_File_Name.clear();
+    Link.Loader_File_Name.clear();
     for (TEdit* E : {Edit_Loader_File_Name, Edit_Loader_File_Data, Edit_Loader_File_Ver})
         E->Text("");
     Button_Loader_Load->Enabled(false);
@@ -405,7 +405,7 @@ void TForm_Loader::Refuse_File()
 
 void TForm_Loader::Button_Loader_BrowseClick(TObject* Sender)
 {
-    Controller_Link& link = Current_Link();
+    Controller_Link& link = Link;
     Load_Note_Show(Load_Note::None);
     link.File_Version_Code = 0;
     OpenDialog_Loader->Title(Dialog_Title);
@@ -439,7 +439,7 @@ void TForm_Loader::Button_Loader_BrowseClick(TObject* Sender)
 
 void TForm_Loader::Button_Loader_LoadClick(TObject* Sender)
 {
-    Controller_Link& link = Current_Link();
+    Controller_Link& link = Link;
     const std::string File = Edit_Loader_File->Text();
     if (File.empty() || !sys::File_Exists(File)) {
         Show_File_Error(File, Loader_File_Error_Key);
@@ -470,7 +470,7 @@ void TForm_Loader::Button_Loader_LoadClick(TObject* Sender)
     Gauge_Loader_Transmit->ForeColor(clBlue);
     Gauge_Loader_Transmit->Visible(true);
     Progress_Show();
-    Current_Link().Ask_Request(Loader_Request_Start, Request_Target::Loader);
+    Link.Ask_Request(Loader_Request_Start, Request_Target::Loader);
     Button_Loader_Browse->Enabled(false);
     Button_Loader_Load->Enabled(false);
 }

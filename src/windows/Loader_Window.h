@@ -14,6 +14,8 @@
 #include "language/Language_En.h"
 #include "platform/ui/UI.h"
 
+class Controller_Link;
+
 // What the loader window asks of the main window, bound by the main window at creation;
 // an unbound hook does nothing.
 struct Loader_Window_Hooks_Class {
@@ -31,7 +33,11 @@ extern Loader_Window_Hooks_Class Loader_Window_Hooks;
 
 class TForm_Loader : public TForm {
 public:
-    explicit TForm_Loader(TComponent* Owner);
+    // Link: the controller link this window acts on, handed by the window that makes it
+    // (the main window); it must outlive this window. Window thread only.
+    TForm_Loader(TComponent* Owner, Controller_Link& Link);
+    // The link handed at creation.
+    Controller_Link& Link;
     ~TForm_Loader() override;
     using TControl::Enabled;
     using TControl::Visible;

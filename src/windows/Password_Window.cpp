@@ -154,7 +154,7 @@ std::vector<std::string> Password_Memo_Lines(const Password_Memo_Source& S)
 
 // ---------------------------------------------------------------- construction
 
-TForm_PSW::TForm_PSW(TComponent* Owner) : TForm(Owner)
+TForm_PSW::TForm_PSW(TComponent* Owner, Controller_Link& Link) : TForm(Owner), Link(Link)
 {
     Form_PSW = this;
     Name("Form_PSW");
@@ -291,21 +291,21 @@ TForm_PSW::TForm_PSW(TComponent* Owner) : TForm(Owner)
     }
 
     // ---- the script's ways in ----
-    Current_Link().Script_Set_Action(Action_Receiv_Password, [this] { Receiv_Password_Block(); });
-    Current_Link().Script_Set_Action(Action_Save_Password, [this] { Save_Password_To_PC(); });
-    Previous_Action_56 = Current_Link().Script_Action_Slot(Action_Status_Removed);
-    Current_Link().Script_Set_Action(Action_Status_Removed, [this] {
+    Link.Script_Set_Action(Action_Receiv_Password, [this] { Receiv_Password_Block(); });
+    Link.Script_Set_Action(Action_Save_Password, [this] { Save_Password_To_PC(); });
+    Previous_Action_56 = Link.Script_Action_Slot(Action_Status_Removed);
+    Link.Script_Set_Action(Action_Status_Removed, [this] {
         if (Previous_Action_56)
             Previous_Action_56();
         Script_End();
     });
-    Current_Link().Protocol_Hooks.Script_Write_Password = [this] { Script_Write_Password(); };
-    Current_Link().Protocol_Hooks.Script_Password_Default = [this] { Script_Password_Default(); };
+    Link.Protocol_Hooks.Script_Write_Password = [this] { Script_Write_Password(); };
+    Link.Protocol_Hooks.Script_Password_Default = [this] { Script_Password_Default(); };
 }
 
 TForm_PSW::~TForm_PSW()
 {
-    Controller_Link& link = Current_Link();
+    Controller_Link& link = Link;
     Timer_PSW_OK->Enabled(false);
     link.Script_Set_Action(Action_Receiv_Password, nullptr);
     link.Script_Set_Action(Action_Save_Password, nullptr);
@@ -394,7 +394,7 @@ void TForm_PSW::Result_Text(const std::string& Key)
 void TForm_PSW::Timer_PSW_OKTimer(TObject* Sender)
 {
     if (Write_Pending()) {
-        if (!Pending.Started && !Current_Link().Request_Waiting(Pending.Request))
+        if (!Pending.Started && !Link.Request_Waiting(Pending.Request))
             Write_Failed(false);
         return;
     }
@@ -456,7 +456,7 @@ void TForm_PSW::Receiv_Password_Block()
     Label_PSW_Date_Set->Caption("");
     Password_State.Access_Granted = true;
 
-    const Password_Block_Content Block = Password_Block_Read(Current_Link().RX_Frame + 2);
+    const Password_Block_Content Block = Password_Block_Read(Link.RX_Frame + 2);
     Password_State.Controller_Password = Block.Password;
     bool Show_Window = false;
     if (!Block.Password.empty()) {
@@ -545,12 +545,12 @@ void TForm_PSW::Start_Write(Write_Kind Kind, const std::string& Password,
     Pending.Fields = Fields;
     Pending.Info = Password_Info_Text(Fields);
     Pending.Face = Face;
-    Current_Link().Password_Write_Block = Password_Block_Build(Password, Pending.Info);
+    Link.Password_Write_Block = Password_Block_Build(Password, Pending.Info);
     Label_PSW_Ok->Font().Color(Waiting_Colour);
     Label_PSW_Ok->Caption(Text_Of(Transmission_Text_Key));
     Show_Face(Panel_PSW_Ok);
     Pending.Request = Request;
-    Current_Link().Ask_Request(Request);
+    Link.Ask_Request(Request);
     // Watches that the request is not replaced before the sequencer takes it.
     Timer_PSW_OK->Enabled(false);
     Timer_PSW_OK->Enabled(true);
@@ -559,13 +559,13 @@ void TForm_PSW::Start_Write(Write_Kind Kind, const std::string& Password,
 void TForm_PSW::Script_Write_Password()
 {
     Pending.Started = Pending.Kind == Write_Kind::Set || Pending.Kind == Write_Kind::Clear;
-    Current_Link().Script_Load(Write_Password_Cells, Script_Kind::Write);
+    Link.Script_Load(Write_Password_Cells, Script_Kind::Write);
 }
 
 void TForm_PSW::Script_Password_Default()
 {
     Pending.Started = Pending.Kind == Write_Kind::Default;
-    Current_Link().Script_Load(Password_Default_Cells, Script_Kind::Write);
+    Link.Script_Load(Password_Default_Cells, Script_Kind::Write);
 }
 
 void TForm_PSW::Script_End()

@@ -22,6 +22,8 @@
 #include "language/Language_En.h"
 #include "platform/ui/UI.h"
 
+class Controller_Link;
+
 // The password state, one set for the program's life.
 struct Password_State_Class {
     // The password last read from or written to the controller (empty: none).
@@ -69,7 +71,11 @@ std::vector<std::string> Password_Memo_Lines(const Password_Memo_Source& Source)
 
 class TForm_PSW : public TForm {
 public:
-    explicit TForm_PSW(TComponent* Owner);
+    // Link: the controller link this window acts on, handed by the window that makes it
+    // (the main window); it must outlive this window. Window thread only.
+    TForm_PSW(TComponent* Owner, Controller_Link& Link);
+    // The link handed at creation.
+    Controller_Link& Link;
     ~TForm_PSW() override;
     using TControl::Enabled;
     using TControl::Visible;

@@ -109,7 +109,7 @@ std::vector<std::string> Build_Try_List(const std::vector<std::string>& Order, b
 
 // ---------------------------------------------------------------- the window
 
-TForm_Port::TForm_Port(TComponent* Owner) : TForm(Owner)
+TForm_Port::TForm_Port(TComponent* Owner, Controller_Link& Link) : TForm(Owner), Link(Link)
 {
     Form_Port = this;
     Name("Form_Port");
@@ -159,14 +159,14 @@ TForm_Port::TForm_Port(TComponent* Owner) : TForm(Owner)
     OnClose = [this](TObject* Sender, TClose_Action& Action) { FormClose(Sender, Action); };
 
     // The connect probe asks whether a search runs and switches to the next entry.
-    Current_Link().Protocol_Hooks.Port_Search_On = [] { return Port_Search.Port_Search_On; };
-    Current_Link().Protocol_Hooks.Open_Next_Port = [this] { Open_Next_Port(); };
+    Link.Protocol_Hooks.Port_Search_On = [] { return Port_Search.Port_Search_On; };
+    Link.Protocol_Hooks.Open_Next_Port = [this] { Open_Next_Port(); };
 }
 
 TForm_Port::~TForm_Port()
 {
-    Current_Link().Protocol_Hooks.Port_Search_On = nullptr;
-    Current_Link().Protocol_Hooks.Open_Next_Port = nullptr;
+    Link.Protocol_Hooks.Port_Search_On = nullptr;
+    Link.Protocol_Hooks.Open_Next_Port = nullptr;
     Port_Search.Port_Search_On = false;
     if (Form_Port == this)
         Form_Port = nullptr;
@@ -290,10 +290,10 @@ void TForm_Port::Timer_Select_ComPortTimer(TObject* Sender)
 
 void TForm_Port::Open_Next_Port()
 {
-    Current_Link().Probe_Count = 0;
+    Link.Probe_Count = 0;
     if (Port_Search.Try_Count == 0)
         return;
-    Current_Link().Port_Open = false;
+    Link.Port_Open = false;
     bool Opened = false;
     while (!Opened && Port_Search.Try_Pos + 1 < Port_Search.Try_Count) {
         ++Port_Search.Try_Pos;
@@ -304,11 +304,11 @@ void TForm_Port::Open_Next_Port()
         ProgressBar_Port->Position(Port_Search.Try_Pos + 1);
         Call_Hook(Port_Window_Hooks.Main_Port_Name_Show, Name);
         // An entry that is no longer listed or does not open is skipped at once.
-        Opened = Port_Exists() && Call_Hook(Port_Window_Hooks.Main_Open_Port) && Current_Link().Port_Open;
+        Opened = Port_Exists() && Call_Hook(Port_Window_Hooks.Main_Open_Port) && Link.Port_Open;
     }
     // The open armed a probe of its own through the connect script; that one has not gone
     // unanswered, so the new entry starts its count here and keeps two unanswered probes.
-    Current_Link().Probe_Count = 0;
+    Link.Probe_Count = 0;
     if (Opened)
         return;
     // List exhausted: a pause, then the next tick scans afresh and starts at the first entry.

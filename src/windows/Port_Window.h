@@ -20,6 +20,8 @@
 
 #include "platform/ui/UI.h"
 
+class Controller_Link;
+
 // ---- the search state (one set for the program's life) ----
 struct Port_Search_Class {
     // The order in which ports are tried; the preferred port comes first and again after
@@ -78,7 +80,11 @@ std::vector<std::string> Build_Try_List(const std::vector<std::string>& Order, b
 
 class TForm_Port : public TForm {
 public:
-    explicit TForm_Port(TComponent* Owner);
+    // Link: the controller link this window acts on, handed by the window that makes it
+    // (the main window); it must outlive this window. Window thread only.
+    TForm_Port(TComponent* Owner, Controller_Link& Link);
+    // The link handed at creation.
+    Controller_Link& Link;
     ~TForm_Port() override;
     using TControl::Enabled;
     using TControl::Visible;

@@ -229,7 +229,7 @@ RPM_Range_Class Choose_RPM_Range(const RPM_Sample_Array& S, int From, int To, in
 
 // ---------------------------------------------------------------- the window
 
-TForm_RPM::TForm_RPM(TComponent* Owner) : TForm(Owner)
+TForm_RPM::TForm_RPM(TComponent* Owner, Controller_Link& Link) : TForm(Owner), Link(Link)
 {
     Name("Form_RPM");
     Caption("RPM settings");
@@ -337,12 +337,12 @@ TForm_RPM::TForm_RPM(TComponent* Owner) : TForm(Owner)
         Image_RPMMouseUp(Sender, B, S, X, Y);
     };
     // Every 'E' written while the start button is down carries the sweep mark.
-    Current_Link().CFG_Codec_Hooks.RPM_StartStop_Down = [this] { return Button_RPM_StartStop->Down(); };
+    Link.CFG_Codec_Hooks.RPM_StartStop_Down = [this] { return Button_RPM_StartStop->Down(); };
 }
 
 TForm_RPM::~TForm_RPM()
 {
-    Current_Link().CFG_Codec_Hooks.RPM_StartStop_Down = nullptr;
+    Link.CFG_Codec_Hooks.RPM_StartStop_Down = nullptr;
     if (Form_RPM == this)
         Form_RPM = nullptr;
 }
@@ -737,7 +737,7 @@ void TForm_RPM::Enter_Restore()
     Call_Hook(RPM_Window_Hooks.Main_Sensitiv_Show, UpDown_RPM_Sensitiv->Increment(), Position);
     Restore_Acknowledged = false;
     Restore_Sent = true;
-    Restore_Connect_Count = Current_Link().Script_Connect_Count;
+    Restore_Connect_Count = Link.Script_Connect_Count;
     Call_Hook(RPM_Window_Hooks.Parameter_Changed, Letter_RPM_Sensitiv);
 }
 
@@ -747,7 +747,7 @@ void TForm_RPM::Step_RPM_Diagnostics()
         return;
     // The link was lost before the restored level was answered: it is written again.
     if ((Sweep_Phase == 5 || Sweep_Phase == 6) && !Restore_Acknowledged &&
-        Current_Link().Script_Connect_Count != Restore_Connect_Count) {
+        Link.Script_Connect_Count != Restore_Connect_Count) {
         Enter_Restore();
         return;
     }
@@ -765,20 +765,20 @@ void TForm_RPM::Step_RPM_Diagnostics()
     case 2:
         Sweep_Phase = 3;
         Ticks_Left = Timing.T1;
-        Current_Link().Ask_Request(Request_Control_0_1);
+        Link.Ask_Request(Request_Control_0_1);
         break;
     case 3:
         Sweep_Phase = 4;
         Enable_Sweep_Controls(false);
         Ticks_Left = Timing.T2;
-        Current_Link().Ask_Request(Request_Sweep_Level);
+        Link.Ask_Request(Request_Sweep_Level);
         break;
     case 4:
         if (UpDown_RPM_Sensitiv->Position() < RPM_Sensitiv_Top) {
             Ticks_Left = Timing.T3;
             UpDown_RPM_Sensitiv->Position(UpDown_RPM_Sensitiv->Position() + UpDown_RPM_Sensitiv->Increment());
             UpDown_RPM_SensitivClick(UpDown_RPM_Sensitiv, TUD_Button::Up);
-            Current_Link().Ask_Request(Request_Sweep_Level);
+            Link.Ask_Request(Request_Sweep_Level);
         } else {
             Enter_Restore();
         }
@@ -815,7 +815,7 @@ void TForm_RPM::Step_RPM_Diagnostics()
 
 void TForm_RPM::Reply_Seen()
 {
-    Controller_Link& link = Current_Link();
+    Controller_Link& link = Link;
     if (!Restore_Sent || Restore_Acknowledged || (Sweep_Phase != 5 && Sweep_Phase != 6))
         return;
     const uint8_t Command = link.Sent_Frame[1];

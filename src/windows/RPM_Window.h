@@ -16,6 +16,8 @@
 
 #include "platform/ui/UI.h"
 
+class Controller_Link;
+
 // ---- the levels ----
 constexpr int RPM_Levels = 73;          // levels the sweep visits and the plot shows
 constexpr int RPM_Level_Index_Max = 83; // the level formula reaches 25.0 V
@@ -106,7 +108,11 @@ void RPM_Window_Reset();
 
 class TForm_RPM : public TForm {
 public:
-    explicit TForm_RPM(TComponent* Owner);
+    // Link: the controller link this window acts on, handed by the window that makes it
+    // (the main window); it must outlive this window. Window thread only.
+    TForm_RPM(TComponent* Owner, Controller_Link& Link);
+    // The link handed at creation.
+    Controller_Link& Link;
     ~TForm_RPM() override;
     using TControl::Enabled;
     using TControl::Visible;

@@ -91,7 +91,7 @@ protected:
     void Start(std::function<void()> Also = nullptr)
     {
         Create();
-        Form_Port = Create_Form<TForm_Port>(nullptr);
+        Form_Port = Create_Form<TForm_Port>(nullptr, Main()->Link);
         Main()->ComPort->OnBeforeOpen = [this, Also](TCustomComPort* Port) {
             Opens.push_back(Port->Port());
             if (Also)

@@ -49,7 +49,7 @@ protected:
     void Open_Sweep()
     {
         Create();
-        Form_RPM = Create_Form<TForm_RPM>(nullptr);
+        Form_RPM = Create_Form<TForm_RPM>(nullptr, Main()->Link);
         Start_Up();
         ASSERT_TRUE(Pump_Until([] { return Connected; }, 15000));
         ASSERT_TRUE(Pump_Until([] { return Current_Link().Script_Flag_27 == 0 && Current_Link().Live_Values.Live_RPM > 0; }, 15000));

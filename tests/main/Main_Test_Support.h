@@ -24,6 +24,7 @@
 #include "main/Process_State.h"
 #include "main/Program.h"
 #include "platform/system/Serial_Ports.h"
+#include "protocol/Controller_Link.h"
 #include "protocol/Frames.h"
 #include "protocol/Live_Data.h"
 #include "protocol/Protocol_Hooks.h"
@@ -108,8 +109,8 @@ public:
     Windows()
     {
         Form_KardunGAS = Create_Form<TForm_KardunGAS>(nullptr);
-        Form_Loader = Create_Form<TForm_Loader>(nullptr);
-        Form_PSW = Create_Form<TForm_PSW>(nullptr);
+        Form_Loader = Create_Form<TForm_Loader>(nullptr, Form_KardunGAS->Link);
+        Form_PSW = Create_Form<TForm_PSW>(nullptr, Form_KardunGAS->Link);
         Form_MSG = Create_Form<TForm_MSG>(nullptr);
         Main = Form_KardunGAS;
         Loader = Form_Loader;

@@ -29,7 +29,7 @@ protected:
         std::filesystem::create_directories(Root / "dev");
         sys::Serial_Ports.Class_Dir = Root / "class";
         sys::Serial_Ports.Device_Dir = Root / "dev";
-        Window = Create_Form<TForm_Port>(nullptr);
+        Window = Create_Form<TForm_Port>(nullptr, Current_Link());
     }
     void TearDown() override
     {

@@ -136,7 +136,7 @@ class RPM_Window_Plot : public main_test::Main_Window_Fixture {};
 
 TEST_F(RPM_Window_Plot, ANarrowPlotDrawsAndHitsNothing)
 {
-    TForm_RPM* F = Create_Form<TForm_RPM>(nullptr);
+    TForm_RPM* F = Create_Form<TForm_RPM>(nullptr, Current_Link());
     Form_RPM = F;
     RPM_Graph.Open = true;
     for (int L = 1; L <= 73; ++L)

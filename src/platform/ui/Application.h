@@ -4,6 +4,7 @@
 #include "platform/ui/Component.h"
 #include "platform/ui/Form.h"
 #include <memory>
+#include <utility>
 
 class QApplication;
 
@@ -18,12 +19,12 @@ public:
     void Title(const std::string& Value);
     void Icon(const TIcon& Value);
 
-    // Create a form of class T, owned by the application, and fire its OnCreate.
-    // The first form created is the main form.
-    template <class T>
-    void CreateForm(T*& Reference)
+    // Create a form of class T, owned by the application, and fire its OnCreate; Args follow
+    // the owner to the form's constructor. The first form created is the main form.
+    template <class T, class... Args>
+    void CreateForm(T*& Reference, Args&&... Arguments)
     {
-        T* Form = new T(this);
+        T* Form = new T(this, std::forward<Args>(Arguments)...);
         Reference = Form;
         Register(Form);
         Form->Fire_Create();

@@ -30,6 +30,7 @@
 #include <QSize>
 #include <memory>
 #include <optional>
+#include <utility>
 #include <vector>
 
 class TCanvas;
@@ -234,11 +235,12 @@ private:
     std::optional<int> FOuter_Height;
 };
 
-// Create a form of class T owned by Owner and fire its OnCreate.
-template <class T>
-T* Create_Form(TComponent* Owner)
+// Create a form of class T owned by Owner and fire its OnCreate; Args follow the owner to
+// the form's constructor.
+template <class T, class... Args>
+T* Create_Form(TComponent* Owner, Args&&... Arguments)
 {
-    T* Form = new T(Owner);
+    T* Form = new T(Owner, std::forward<Args>(Arguments)...);
     Form->Fire_Create();
     return Form;
 }

@@ -487,7 +487,7 @@ TEST_F(Configuration_Edit, NotConnectedSaveAndLoadActAtOnce)
 
 TEST_F(Configuration_Edit, TheSensitivityFollowsIntoTheOpenSweepWindow)
 {
-    Form_RPM = Create_Form<TForm_RPM>(nullptr);
+    Form_RPM = Create_Form<TForm_RPM>(nullptr, F()->Link);
     F()->Button_CFG_RPM_set->Down(true);
     F()->RPM_Sensitiv.UpDown->Increment(10);
     F()->RPM_Sensitiv.UpDown->Position(290);

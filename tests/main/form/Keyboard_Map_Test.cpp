@@ -66,9 +66,10 @@ TEST_F(Keyboard_Map, EachKeyActsWhereTheMapSays)
         SCOPED_TRACE(QKeySequence(R.K).toString().toStdString() + " on page " + std::to_string(R.Page));
         W.reset();
         Password_State.Access_Granted = true;
-        Current_Link().Drop_Requests();
         Create();
         Form& F = *Main();
+        // Each window comes with a link of its own: nothing the previous row asked waits.
+        ASSERT_EQ(F.Link.Request_State.Request_Code(), 0);
         F.Show();
         Opened.clear();
         Connected = R.Link;
@@ -83,7 +84,7 @@ TEST_F(Keyboard_Map, EachKeyActsWhereTheMapSays)
         for (int k = 1; k <= 6; ++k)
             Fors += F.Gas_Fors_Button(k)->Down() ? std::to_string(k) : "";
         EXPECT_EQ(Fors + (F.Button_Gas_Fors_All->Down() ? "*" : ""), R.Fors);
-        EXPECT_EQ(Current_Link().Request_State.Request_Code(), R.Request);
+        EXPECT_EQ(F.Link.Request_State.Request_Code(), R.Request);
         EXPECT_EQ(F.PageControl_KardunGAS->ActivePageIndex(), R.Page);
         EXPECT_TRUE(!R.Also || R.Also(F));
     }

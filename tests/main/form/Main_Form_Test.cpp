@@ -452,6 +452,9 @@ TEST_F(Main_Window, WindowsAreCreatedInTheirOrder)
         EXPECT_EQ(Forms[I], Expected[I]) << "window " << I;
     }
     EXPECT_EQ(Application->Title(), Product_Title);   // the main window replaced it
+    // The service windows act on the main window's link.
+    for (const Controller_Link* Handed : {&Form_Loader->Link, &Form_RPM->Link, &Form_Port->Link, &Form_PSW->Link})
+        EXPECT_EQ(Handed, &Form_KardunGAS->Link);
     Application->Shutdown();
     for (const TForm* Gone : std::initializer_list<const TForm*>{Form_KardunGAS, Form_DTB, Form_Loader, Form_RPM,
                                                                  Form_MV_Drive, Form_Port, Form_PSW, Form_MiniCFG,

@@ -367,7 +367,7 @@ TEST_F(Marked_Language, ALanguageChangeWithTheSweepWindowOpenKeepsTheNewLanguage
     Folder->Write("KardunGD.ini", Settings_With_Port("ttyTEST4"));
     Create();
     TForm_KardunGAS* F = Main();
-    Form_RPM = Create_Form<TForm_RPM>(nullptr);
+    Form_RPM = Create_Form<TForm_RPM>(nullptr, F->Link);
     F->Button_CFG_RPM_set->Next_Down_State();
     F->Button_CFG_RPM_set->Click();
     ASSERT_TRUE(RPM_Graph.Open);
@@ -514,8 +514,8 @@ class Window_Fonts : public Main_Window_Fixture {};
 TEST_F(Window_Fonts, EveryWindowTakesTheLanguagesFontWithItsTexts)
 {
     Create();
-    Form_RPM = Create_Form<TForm_RPM>(nullptr);
-    auto* Port = Create_Form<TForm_Port>(nullptr);
+    Form_RPM = Create_Form<TForm_RPM>(nullptr, Main()->Link);
+    auto* Port = Create_Form<TForm_Port>(nullptr, Main()->Link);
     Settings.Font_Name = "DejaVu Serif";
     Settings.Font_Charset = 204;
     struct Row {
