@@ -7,7 +7,9 @@
 # the default window settings (maximised main window). With the emulator's request log (an
 # empty argument when there is none) it waits until the program is connected (see
 # Link_Connected) and fails when it is not within KARDUN_CONNECT_TIMEOUT seconds (default
-# 60); without one it waits KARDUN_SCREENSHOT_DELAY seconds (default 5). Then it checks the
+# 60); without one it waits KARDUN_SCREENSHOT_DELAY seconds (default 5). Then, once the
+# program has KARDUN_WAIT_WINDOWS windows on the screen (default 1: the main window; 2 where
+# the run is to give a message, which the message window shows beside it), it checks the
 # main window (Window_Check: the X server's window against the program's report of what it
 # draws, every control of the status row within the client area, every window of the
 # program with its frame on the screen), restores and maximises it again by the F key and by double clicks on the title bar,
@@ -255,10 +257,13 @@ Window_Check() {
   done
   [ "$(Fields tabs_fit 1 "$report")" = 1 ] ||
     Fail "the tab row ($(Fields tab_row 4 "$report" | awk '{ print $3 "x" $4 " at " $1 "," $2 }')) shows scroll arrows"
+  local windows
+  windows=$(xdotool search --onlyvisible --pid "$(Program_Pid)" 2>/dev/null | wc -l)
   [ "$failures" = 0 ] &&
     echo "Window check ($expected): client ${x_width}x$x_height, content ${p_width}x$p_height at $p_left,$p_top," \
          "pages, status row and forcing strip at their design places times $multiplier/$divisor," \
-         "every control of the row drawn with its text$([ "$Linked" = 1 ] && echo " (connected)"), every tab shown."
+         "every control of the row drawn with its text$([ "$Linked" = 1 ] && echo " (connected)"), every tab shown," \
+         "$windows window(s) of the program on the screen with their frames."
   return $((failures > 0))
 }
 
@@ -411,7 +416,7 @@ else
   sleep "${KARDUN_SCREENSHOT_DELAY:-5}"
 fi
 if kill -0 "$pid" 2>/dev/null; then
-  if Wait_For_Window && Settled_Window_Check maximised; then
+  if Wait_For_Window && Wait_For_Windows "${KARDUN_WAIT_WINDOWS:-1}" && Settled_Window_Check maximised; then
     Maximise_Rounds "$(Report_Field window)" || status=1
   else
     status=1

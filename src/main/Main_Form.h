@@ -283,6 +283,8 @@ public:
     int Remembered_Width = 0;
     int Remembered_Height = 0;
     bool Remembered_Maximised = false;   // the state the content was last scaled for
+    // The client size was held against the X server's since the window system's last report.
+    bool Client_Size_Checked = false;
     int Content_Scale_Multiplier = 1;
     int Content_Scale_Divisor = 1;
     void Remember_Client_Size();

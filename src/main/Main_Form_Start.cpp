@@ -132,6 +132,7 @@ void TForm_KardunGAS::FormActivate(TObject* Sender)
 
 void TForm_KardunGAS::FormCanResize(TObject* Sender, int& New_Width, int& New_Height, bool& Resize)
 {
+    Client_Size_Checked = false;
     Timer_Resize->Enabled(true);
 }
 
@@ -195,8 +196,16 @@ void TForm_KardunGAS::Timer_ResizeTimer(TObject* Sender)
     // and the normal window, and chained ratios of remembered sizes gather rounding.
     // Nothing changed: the timer keeps watching. A change of state alone counts: the window
     // may have passed through a normal state of the maximised size.
-    if (ClientWidth() == Remembered_Width && ClientHeight() == Remembered_Height &&
-        (WindowState() != TWindow_State::Normal) == Remembered_Maximised)
+    const bool Unchanged = ClientWidth() == Remembered_Width && ClientHeight() == Remembered_Height &&
+                           (WindowState() != TWindow_State::Normal) == Remembered_Maximised;
+    if (Unchanged && Client_Size_Checked)
+        return;
+    // A size the window manager did not grant, or that the toolkit did not hear, may stand in
+    // the toolkit: it is held against the X server's once after each report of the window
+    // system (the report may bring a state without its size), and before each layout, which
+    // waits for the X server's size; that size comes as a resize.
+    Client_Size_Checked = true;
+    if (!Client_Size_Confirmed() || Unchanged)
         return;
     Timer_Resize->Enabled(false);
     // Back to the design size ...

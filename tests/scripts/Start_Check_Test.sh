@@ -4,7 +4,9 @@
 # the F key and by the title bar, the restarts), and fails when the controller does not
 # accept the identification, so that the program only polls live data and never connects,
 # when the link panel of the status row is not drawn, or drawn outside the client area; a
-# link quality below 100 % passes.
+# link quality below 100 % passes. The run the controller refuses shows the message the
+# program gives then (its message window beside the main window), and the window check
+# must have seen that window on the screen.
 #   Start_Check_Test.sh PROGRAM EMULATOR HEADLESS_RUN
 set -uo pipefail
 PROGRAM=$1
@@ -57,7 +59,8 @@ run_case 1 yes 60 "Connected: the program read the configuration and polls live 
   "Restored and maximised again by the F key:" \
   "Restored and maximised again by double clicks on the title bar:" \
   "Restart check: four starts, the saved places and sizes did not move."
-run_case 2 no 10 "The program did not connect to the emulator within 10 s."
+KARDUN_WAIT_WINDOWS=2 run_case 2 no 10 "The program did not connect to the emulator within 10 s." \
+  "2 window(s) of the program on the screen with their frames."
 
 # The program as a build that draws its status row otherwise: its report, which it writes
 # to a file of its own, is passed on with the line of control EDIT_CONTROL changed by the awk

@@ -25,6 +25,7 @@
 #include "windows/MiniCFG_Window.h"
 #include "windows/Port_Window.h"
 #include "windows/RPM_Window.h"
+#include "x11/Program_X_Fixture.h"
 #include "x11/Shell_Output.h"
 #include "protocol/Controller_Link.h"
 
@@ -190,46 +191,9 @@ long Notice()
     return Form_MSG->Visible() ? static_cast<long>(Form_MSG->Native_Window()) : 0;
 }
 
-std::string Line(const char* Key, const std::string& Value)
-{
-    return Key_File_Pad_Key(Key) + Value + " {}\r\n";
-}
+using x11_test::Line;
 
-class Window_Stacking_X : public Main_Window_Fixture {
-protected:
-    void SetUp() override
-    {
-        Main_Window_Fixture::SetUp();
-        ui::Hooks.On_Unexpected_Dialog = [](const std::string& What) { ADD_FAILURE() << What; };
-        // No serial port: the search waits for one, and nothing answers.
-        for (const char* Dir : {"class", "dev"})
-            std::filesystem::create_directories(Folder->File(Dir));
-        sys::Serial_Ports.Class_Dir = Folder->File("class");
-        sys::Serial_Ports.Device_Dir = Folder->File("dev");
-    }
-    void TearDown() override
-    {
-        End_Program();
-        Main_Window_Fixture::TearDown();
-    }
-    // The program's windows as it makes them, with real dialogs and the settings given.
-    void Make_Program(const std::string& Settings_Lines)
-    {
-        Folder->Write("KardunGD.ini", Line("Port_Name", Folder->File("ttyNONE")) + Settings_Lines);
-        App = std::make_unique<TApplication>();
-        Application->Initialize();
-        Create_Windows();
-    }
-    void End_Program()
-    {
-        if (!App)
-            return;
-        Application->Shutdown();
-        App.reset();
-        Reset_All_State();
-    }
-    std::unique_ptr<TApplication> App;
-};
+using Window_Stacking_X = x11_test::Program_X_Fixture;
 
 // The main window normal, or staying on top (a setting): the windows it opens and their
 // questions must show above it either way.

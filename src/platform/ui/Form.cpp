@@ -588,6 +588,17 @@ void TForm::Note_Normal_Size()
     FLast_Normal_Size = QSize(Native.Client_Width, Native.Client_Height);
 }
 
+bool TForm::Client_Size_Confirmed()
+{
+    if (!FWidget || !FWidget->isVisible()) return true;
+    const ui::Native_Place Native = ui::Read_Native_Place(Native_Window());
+    if (!Native.Read || !Native.Managed) return true;
+    const QRect On_X(Native.Client_Left, Native.Client_Top, Native.Client_Width, Native.Client_Height);
+    if (On_X.size() == FWidget->size()) return true;
+    ui::Tell_Client_Geometry(Native_Window(), On_X);
+    return false;
+}
+
 void TForm::Normal_Place(int& Left, int& Top) const
 {
     if (!FWidget) return;

@@ -159,6 +159,15 @@ public:
     bool Framed() const;
     // The window manager said the frame of this window or framed it (Known_Frame_Extents).
     void Frame_Changed_By_System();
+    // Whether the client size the window reads (ClientWidth, ClientHeight) is the one the X
+    // server has for the shown window. A size the program asked for that the window manager
+    // neither granted nor answered (asked as it passed through the normal state on its way
+    // to another) would stand in the toolkit for good: the toolkit is told the X server's
+    // size again (at each call while the two differ), which comes back as a resize, and
+    // false is returned until it has arrived.
+    // True without an X server or a window manager (each request is granted as it is made).
+    // Main thread only.
+    bool Client_Size_Confirmed();
     bool Is_Modal() const { return FModal_Loop != nullptr; }
 
 protected:

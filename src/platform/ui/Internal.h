@@ -140,6 +140,11 @@ bool Ask_Frame_Extents(unsigned long long Window, unsigned long long Kind);
 // window manager decides for a window it manages). No X server: nothing happens. Main
 // thread only.
 void Configure_Native(unsigned long long Window, const QRect& Client);
+// Tells the toolkit's side of the X connection that the native window Window stands at
+// Client on the screen (root coordinates), as a window manager tells a client whose request
+// it did not grant (a synthetic ConfigureNotify): the toolkit takes that size as the window's
+// and reports the resize. No X server: nothing happens. Main thread only.
+void Tell_Client_Geometry(unsigned long long Window, const QRect& Client);
 // State_Changed runs, on the main thread, for each change of a window's state on the X
 // server (_NET_WM_STATE), before the toolkit handles that change; Frame_Changed for each sign
 // that the window manager framed a window or said its frame (_NET_FRAME_EXTENTS published,

@@ -337,6 +337,23 @@ void Configure_Native(unsigned long long Window, const QRect& Client)
     xcb_flush(C);
 }
 
+void Tell_Client_Geometry(unsigned long long Window, const QRect& Client)
+{
+    xcb_connection_t* C = Connection();
+    if (!C || Window == 0) return;
+    xcb_configure_notify_event_t Event{};
+    Event.response_type = XCB_CONFIGURE_NOTIFY;
+    Event.event = static_cast<xcb_window_t>(Window);
+    Event.window = static_cast<xcb_window_t>(Window);
+    Event.above_sibling = XCB_WINDOW_NONE;
+    Event.x = static_cast<std::int16_t>(Client.x());
+    Event.y = static_cast<std::int16_t>(Client.y());
+    Event.width = static_cast<std::uint16_t>(Client.width());
+    Event.height = static_cast<std::uint16_t>(Client.height());
+    xcb_send_event(C, 0, Event.window, XCB_EVENT_MASK_STRUCTURE_NOTIFY, reinterpret_cast<const char*>(&Event));
+    xcb_flush(C);
+}
+
 void Ask_Net_Wm_Maximised(unsigned long long Window, bool Maximised)
 {
     xcb_connection_t* C = Connection();
