@@ -94,6 +94,7 @@ TForm_KardunGAS::TForm_KardunGAS(TComponent* Owner) : TForm(Owner)
     OnDestroy = [this](TObject* Sender) { FormDestroy(Sender); };
     OnKeyDown = [this](TObject* Sender, std::uint16_t& Key, TShiftState Shift) { FormKeyDown(Sender, Key, Shift); };
 
+    Observe_Link();
     Bind_Link();
     Bind_Loader();
     Bind_Port_Search();
@@ -205,18 +206,12 @@ void TForm_KardunGAS::Bind_Link()
     Link_Hooks.Add("Script condition 212", [this] { Link.Script_Set_Condition(Condition_RPM_Tab_Size, nullptr); },
                    [this] { return static_cast<bool>(Link.Script_Condition_Slot(Condition_RPM_Tab_Size)); });
 
-    Link_Hooks.Bind("Ident_Hooks.Ident_Windows", Link.Ident_Hooks.Ident_Windows,
-                    [this] { Ident_Windows(); });
     Link.Ident_Bind_Configuration();
     Link_Hooks.Add("Configuration_Hooks.Identification_Decode",
                    [] { Configuration_Hooks.Identification_Decode = nullptr; },
                    [] { return static_cast<bool>(Configuration_Hooks.Identification_Decode); });
     Link_Hooks.Bind("MSG_Hooks.Main_Window_Enable", MSG_Hooks.Main_Window_Enable,
                     [this](bool On) { Enabled(On); });
-    Link_Hooks.Bind("Live_Data_Hooks.Show_Live_Values", Link.Live_Data_Hooks.Show_Live_Values,
-                    [this] { Show_Live_Values(); });
-    // The level mode's caption, hint and LEDs belong to the Configuration page's software
-    // gas-level type; its part binds that hook.
 
     // File and table troubles are reported in the message window.
     Key_File_Set_Report_Hook(

@@ -38,7 +38,9 @@ using Main_Form_Pages =
                     Main_Form_Calibration, Main_Form_Oscilloscope, Main_Form_Errors,
                     Main_Form_Settings, Main_Form_About>;
 
-class TForm_KardunGAS : public TForm, public Main_Form_Pages {
+// The window observes the controller link: what the link reports goes to the page or
+// service window that shows it (Main_Form_Link_Observer.cpp).
+class TForm_KardunGAS : public TForm, public Main_Form_Pages, public Controller_Link_Observer {
 public:
     explicit TForm_KardunGAS(TComponent* Owner);
     ~TForm_KardunGAS() override;
@@ -233,7 +235,7 @@ public:
     void Link_Quality_Reset();
 
     // ---- work mode and error memory ----
-    void Show_Work_Mode(uint8_t Mode, uint8_t Injector_Bits);
+    void Show_Work_Mode(uint8_t Mode, uint8_t Injector_Bits) override;
 
     // ---- the work-mode button and the forcing strip ----
     // Connected: the next script step sends the next work mode (request 1).
@@ -256,14 +258,14 @@ public:
 
     // The live values after each current-data reply: the General page's digits and
     // needles, then the views that follow the live data.
-    void Show_Live_Values();
+    void Show_Live_Values() override;
 
     // ---- identification ----
     // The record's configuration and preset tables at creation.
     void Configuration_Page_Init();
     // After an accepted identification: the model's controls, the VAC curve box, the
     // auxiliary labels and the program data on the About page.
-    void Ident_Windows();
+    void Ident_Windows() override;
     void Setup_Model_Controls();
     void Show_VAC_Controls();
     // The gas-diesel captions rebuilt in the current language, onto the Configuration
@@ -472,6 +474,24 @@ public:
     void Read_Guard_Refresh();
     bool Read_Guard_Holding = false;
 
+    // ---- the rest of what the controller link reports ----
+    // The loader's dialogue: handed to the loader window while it exists.
+    void Loader_Connected_Shown() override;
+    void Loader_Disconnected_Shown() override;
+    void Loader_Progress_Shown() override;
+    void Loader_Transfer_Ended(bool Complete) override;
+    void Loader_File_Refused(const std::string& File, const std::string& Key) override;
+    void Loader_Left() override;
+    // The Configuration page's level mode, the Errors page's memo.
+    void Show_Level_Mode(uint8_t Level_Mode) override;
+    void Show_Error_Memo() override;
+    // The About page's groups.
+    void About_Program_Visible(bool Shown) override;
+    void About_Work_Visible(bool Shown) override;
+    // The status row's line and its timer.
+    void Status_Timer_Enable(bool On) override;
+    void Status_Line_Changed(const Status_Line_State& Line) override;
+
 private:
     // The big-digit windows' settings keys, right click and the displays that open them.
     void Bind_ICO();
@@ -496,6 +516,8 @@ private:
     void Bind_Loader();
     // The port search window's requests to this window and the port buttons.
     void Bind_Port_Search();
+    // The window becomes the link's observer, until it goes.
+    void Observe_Link();
     // The hooks of the link: timers, messages, script steps, identification, reports.
     Hook_Bindings Link_Hooks;
     // The close handler and the timer of a waiting close.

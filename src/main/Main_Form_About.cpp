@@ -10,7 +10,6 @@
 #include "data/Settings.h"
 #include "language/Language.h"
 #include "windows/Form_Build.h"
-#include "protocol/Controller_Link.h"
 #include "protocol/Ident.h"
 
 #include <iterator>
@@ -136,10 +135,6 @@ void Main_Form_About::Create_Part(TComponent* Owner, TControl* Content)
 
 void Main_Form_About::Bind_Part(TForm_KardunGAS& Form)
 {
-    Part_Hooks.Bind("Ident_Hooks.About_Program_Visible", Window_Link(*this).Ident_Hooks.About_Program_Visible,
-                    [this](bool On) { GroupBox_About_Program->Visible(On); });
-    Part_Hooks.Bind("Ident_Hooks.About_Work_Visible", Window_Link(*this).Ident_Hooks.About_Work_Visible,
-                    [this](bool On) { GroupBox_About_Work->Visible(On); });
     Part_Hooks.Bind("Settings_Hooks.About_Apply", Settings_Hooks.About_Apply,
                     [this] { About_Branding_Show(); });
 }

@@ -92,8 +92,6 @@ void Main_Form_Configuration::Sensors_Bind(TForm_KardunGAS& Form)
     ComboBox_CFG_Map_Type->OnChange = [this](TObject*) { ComboBox_CFG_Map_TypeChange(); };
     TForm_KardunGAS* F = &Form;
     F->Timer_Led_Automat->OnTimer = [this](TObject*) { Timer_Led_AutomatTimer(); };
-    Part_Hooks.Bind("Live_Data_Hooks.Show_Level_Mode", Window_Link(*this).Live_Data_Hooks.Show_Level_Mode,
-                    [this](uint8_t Mode) { Show_Level_Mode(Mode); });
 }
 
 bool Main_Form_Configuration::Level_Software_Shown() const

@@ -28,12 +28,6 @@ void Main_Form_Errors::Create_Part(TComponent* Owner, TControl* Content)
     Label_ERR_Quartz_Freq_Err->Visible(false);
 }
 
-void Main_Form_Errors::Bind_Part(TForm_KardunGAS& Form)
-{
-    Part_Hooks.Bind("Live_Data_Hooks.Show_Error_Memo", Window_Link(*this).Live_Data_Hooks.Show_Error_Memo,
-                    [this] { Show_Error_Memo(); });
-}
-
 void Main_Form_Errors::Show_Live_Part(const Live_Texts& T, bool Page_Active, TForm_KardunGAS& Form)
 {
     Label_ERR_CPU_Freq_MHz->Caption("64");

@@ -16,8 +16,6 @@ struct Main_Form_Errors : Main_Form_Part {
 
     void Create_Sheet(TComponent* Owner, TPageControl* Pages);
     void Create_Part(TComponent* Owner, TControl* Content);
-    // The error memory list follows the live data's error word.
-    void Bind_Part(TForm_KardunGAS& Form);
     TTabSheet* Part_Sheet() const { return TabSheet_Errors; }
     std::vector<TControl*> Part_Value_Labels() const { return {Label_ERR_CPU_Freq_MHz}; }
     std::vector<TButton*> Part_Link_Buttons() const { return {Button_ERR_Clear}; }

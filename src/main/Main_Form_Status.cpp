@@ -5,7 +5,6 @@
 
 #include "main/Main_Form.h"
 #include "windows/Form_Build.h"
-#include "protocol/Controller_Link.h"
 #include "protocol/Live_Data.h"
 #include "protocol/Protocol_Hooks.h"
 #include "protocol/Status_Queue.h"
@@ -68,19 +67,16 @@ void Main_Form_Status::Create_Part(TComponent* Owner, TControl* Content)
 
 void Main_Form_Status::Bind_Part(TForm_KardunGAS& Form)
 {
-    Part_Hooks.Bind("Status_Line_Hooks.Timer_Enable", Window_Link(*this).Status_Line_Hooks.Timer_Enable,
-                    [&Form](bool On) { Form.Timer_Error->Enabled(On); });
-    Part_Hooks.Bind("Status_Line_Hooks.Line_Changed", Window_Link(*this).Status_Line_Hooks.Line_Changed,
-                    [this](const Status_Line_State& Line) {
-                        Panel_ErrorStatus->Color(Line.Colour);
-                        Panel_ErrorStatus->Caption(Line.Text);
-                        Panel_ErrorStatus->Visible(Line.Visible);
-                    });
     Part_Hooks.Bind("Protocol_Hooks.Gas_Fors_Down", Window_Link(*this).Protocol_Hooks.Gas_Fors_Down, [this](int k) {
         TButton* B = Gas_Fors_Button(k);
         return B && B->Down();
     });
-    Part_Hooks.Bind("Live_Data_Hooks.Show_Work_Mode", Window_Link(*this).Live_Data_Hooks.Show_Work_Mode,
-                    [&Form](uint8_t Mode, uint8_t Bits) { Form.Show_Work_Mode(Mode, Bits); });
+}
+
+void Main_Form_Status::Show_Status_Line(const Status_Line_State& Line)
+{
+    Panel_ErrorStatus->Color(Line.Colour);
+    Panel_ErrorStatus->Caption(Line.Text);
+    Panel_ErrorStatus->Visible(Line.Visible);
 }
 

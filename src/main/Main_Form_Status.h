@@ -8,6 +8,8 @@
 #include "main/Main_Form_Part.h"
 #include "platform/ui/UI.h"
 
+struct Status_Line_State;
+
 struct Main_Form_Status : Main_Form_Part {
     // ---- port and link state ----
     TPanel* Panel_PortStatus = nullptr;
@@ -34,9 +36,11 @@ struct Main_Form_Status : Main_Form_Part {
 
     // Laid out along the bottom of the content panel.
     void Create_Part(TComponent* Owner, TControl* Content);
-    // The status line (panel and its timer), the forcing buttons' state for the protocol,
-    // and the work mode shown from the live data.
+    // The forcing buttons' state for the protocol (the status line and the work mode come
+    // through the window's link observer).
     void Bind_Part(TForm_KardunGAS& Form);
+    // The error line as the link's status line is now: colour, text, shown or hidden.
+    void Show_Status_Line(const Status_Line_State& Line);
     std::vector<TButton*> Part_Link_Buttons() const { return {Button_WorkMode}; }
     // Every control of the status row and the forcing strip, each once, row by row from the
     // left (for the geometry report: what the technician sees of the link and the mode).

@@ -4,15 +4,30 @@
 
 #include <cstring>
 
+namespace {
+
+// What a link reports while no window observes it goes nowhere.
+class Quiet_Observer final : public Controller_Link_Observer {};
+Quiet_Observer Quiet;
+
+}  // namespace
+
 // A link just made is a link after Reset(): one place says what the start values are.
-Controller_Link::Controller_Link()
+Controller_Link::Controller_Link() : Current_Observer(&Quiet)
 {
     Reset();
 }
 Controller_Link::~Controller_Link() = default;
 
+void Controller_Link::Observe(Controller_Link_Observer* observer)
+{
+    Current_Observer = observer ? observer : &Quiet;
+}
+
 void Controller_Link::Reset()
 {
+    // No window follows a link just made.
+    Observe(nullptr);
     // ==== the loader's, live values', status line's and identification's resets ====
     // No port open, no controller identified, no clearing of its error memory asked.
     Port_Open = false;
@@ -33,7 +48,6 @@ void Controller_Link::Reset()
     File_Version_Code = 0;
     Loader_File_Name.clear();
     Loader_Progress = Loader_Progress_Max = 0;
-    Loader_Hooks = Loader_Hooks_Class{};
     // The live values and the last status seen: the next reply refreshes every display.
     Live_Values = Live_Values_Class{};
     Level_Mode = 0;
@@ -41,16 +55,13 @@ void Controller_Link::Reset()
     Status_Word_Known = false;
     Error_Word = 0;
     Work_Mode = 0;
-    Live_Data_Hooks = Live_Data_Hooks_Class{};
     // No controller identified.
     Program_Version_Code = 0;
     Program_Name_Text.clear();
-    Ident_Hooks = Ident_Hooks_Class{};
     // An empty status line and a link not yet heard.
     Status_Queue = KardunMSG_Class{};
     Status_Line = Status_Line_State{};
     Status_Message_Shown = 0;
-    Status_Line_Hooks = Status_Line_Hooks_Class{};
     Link_Percent = 0;
     Link_Step = 1;
     // ==== end ====

@@ -22,7 +22,9 @@
 #include "data/Password_List.h"
 #include "protocol/CFG_File.h"
 #include "protocol/CLB_Codec.h"
+#include "protocol/Controller_Link_Observer.h"
 #include "protocol/Frames.h"
+// The loader's dialogue, the live values, the status line, the identification.
 #include "protocol/Ident.h"
 #include "protocol/Live_Data.h"
 #include "protocol/Loader.h"
@@ -40,8 +42,15 @@ public:
     Controller_Link(const Controller_Link&) = delete;
     Controller_Link& operator=(const Controller_Link&) = delete;
 
-    // Everything back to the state of a link just made (no port work, no hooks kept).
+    // Everything back to the state of a link just made (no port work, no observer).
     void Reset();
+
+    // The window that shows what the link reports: the link calls it where the dialogue
+    // changes something shown. nullptr (and a link just made or reset) gives the quiet
+    // observer, which shows nothing. The link does not own it: the owner sets nullptr
+    // before the observer goes.
+    void Observe(Controller_Link_Observer* observer);
+    Controller_Link_Observer& Observer() const { return *Current_Observer; }
 
     // ==== the loader's dialogue, the live values, the status line, the identification ====
     // (Loader.cpp, Live_Data.cpp, Status_Queue.cpp, Ident.cpp)
@@ -77,8 +86,6 @@ public:
     // the last record.
     int64_t Loader_Progress = 0;
     int64_t Loader_Progress_Max = 0;
-    // What the loader window does for the loader (bound by the window).
-    Loader_Hooks_Class Loader_Hooks;
 
     // Checks a firmware file against the loader's controller type: readable and not empty, of
     // `loader_type`, every record whole, of a valid length and with its sum or key right, no
@@ -133,8 +140,6 @@ public:
     // False until a status byte was taken (at start and after a disconnect): the next status
     // byte then counts every bit as changed, so each status text is shown again.
     bool Status_Word_Known = false;
-    // What the live data change on the windows (bound by the main window's pages).
-    Live_Data_Hooks_Class Live_Data_Hooks;
 
     // Script action after command 0x26: the reply in RX_Frame (Reply_Length bytes) is
     // decoded in the order work mode, level mode, status byte, error byte, values; then the
@@ -171,11 +176,9 @@ public:
     // ---- the identification (Ident.cpp) ----
     // Controller program version X * 100 + YY; 0 when the version text is empty or no number.
     int32_t Program_Version_Code = 0;
-    // Window hooks of the identification (bound by the main window).
-    Ident_Hooks_Class Ident_Hooks;
 
     // Script action after command 0x22: decodes RX_Frame (Reply_Length bytes) and takes the
-    // block lengths into Len_Current_Data .. Len_Calibration_2; then the window hook.
+    // block lengths into Len_Current_Data .. Len_Calibration_2; then the observer's Ident_Windows.
     void Receiv_Ident_Data();
     // Decodes an identification reply of reply_length bytes (rx holds at least that many).
     // Sets Ident_Status, the record's program name, date, version and work counters, the
@@ -190,7 +193,7 @@ public:
     // From the record's Program_Name and Program_Version: the display name replaces the
     // program name, Program_Name_Text and Program_Version_Code are set.
     void Decode_Program_Version();
-    // Applies Work_Hours_Visible through the hook.
+    // Applies Work_Hours_Visible through the observer.
     void Show_Work_Hours();
     // True when the identification was not accepted (status 2 or more).
     bool Ident_Status_Failed() const;
@@ -211,8 +214,6 @@ public:
     Status_Line_State Status_Line;
     // 1 while the status line shows a text, 0 after the queue ran empty.
     int Status_Message_Shown = 0;
-    // The main window's side of the line (bound by its status row).
-    Status_Line_Hooks_Class Status_Line_Hooks;
     // The link-quality percentage and its fall per tick.
     int32_t Link_Percent = 0;
     int32_t Link_Step = 1;
@@ -244,6 +245,8 @@ public:
     int32_t Link_Quality_Lower();
 
 private:
+    Controller_Link_Observer* Current_Observer;
+
     // The record being sent, read whole when its header frame is built.
     Firmware_Record Current_Record;
     // D of the record before the current one (its chained length), -1 for none.

@@ -4,7 +4,6 @@
 
 #include <algorithm>
 
-#include "data/Call_Hook.h"
 #include "data/Configuration.h"
 #include "data/Globals.h"
 #include "data/Settings.h"
@@ -96,7 +95,7 @@ void Controller_Link::Receiv_Ident_Data() {
   Len_Configuration = lengths.Configuration;
   Len_Calibration_1 = lengths.Calibration_1;
   Len_Calibration_2 = lengths.Calibration_2;
-  Call_Hook(Ident_Hooks.Ident_Windows);
+  Observer().Ident_Windows();
 }
 
 std::string Model_Display_Name() {
@@ -135,13 +134,13 @@ void Controller_Link::Decode_Program_Version() {
   Program_Name_Text.clear();
   Configuration_Class& c = Configuration;
   if (c.Program_Name.empty()) {
-    Call_Hook(Ident_Hooks.About_Program_Visible, false);
+    Observer().About_Program_Visible(false);
     return;
   }
   c.Program_Name = Model_Display_Name();
   Program_Name_Text = "\"" + c.Program_Name + "\"";
   if (!c.Program_Version.empty()) {
-    Call_Hook(Ident_Hooks.About_Program_Visible, true);
+    Observer().About_Program_Visible(true);
     Program_Version_Code = Version_Text_To_Code(c.Program_Version);
   }
 }
@@ -149,7 +148,7 @@ void Controller_Link::Decode_Program_Version() {
 bool Work_Hours_Visible() { return Configuration.Work_Gas != 0 || Configuration.Work_Petrol != 0; }
 
 void Controller_Link::Show_Work_Hours() {
-  Call_Hook(Ident_Hooks.About_Work_Visible, Work_Hours_Visible());
+  Observer().About_Work_Visible(Work_Hours_Visible());
 }
 
 bool Controller_Link::Ident_Status_Failed() const { return Ident_Status >= 2; }

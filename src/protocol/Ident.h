@@ -8,12 +8,11 @@
 //
 // The decoding and the gates are the controller link's (Controller_Link.h), written in
 // Ident.cpp; this unit keeps their types and the routines that hold no state of the link.
-// What the identification changes on the windows is reached through the link's Ident_Hooks.
+// What the identification changes on the windows is reported to the link's observer.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -26,15 +25,6 @@ struct Ident_Block_Lengths {
   uint8_t Configuration = 0;
   uint8_t Calibration_1 = 0;
   uint8_t Calibration_2 = 0;
-};
-
-// Window hooks of the identification (unset hooks are skipped).
-struct Ident_Hooks_Class {
-  std::function<void(bool)> About_Program_Visible;  // program group of the About page
-  std::function<void(bool)> About_Work_Visible;     // work-hours group of the About page
-  // After an accepted identification reply: the model's controls, the yellow-wire list,
-  // the VAC curve box unticked without the VAC input, the auxiliary labels.
-  std::function<void()> Ident_Windows;
 };
 
 // Display name of the record's program name (which is stored trimmed): one of the three

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "data/Call_Hook.h"
 #include "data/Configuration.h"
 #include "data/Conversions.h"
 #include "data/Globals.h"
@@ -102,16 +101,12 @@ void Controller_Link::Receiv_Current_Data() {
   const uint8_t* rx = RX_Frame;
   // Data bytes are 2 .. length - 2.
   const std::size_t data_end = length >= 1 ? length - 1 : 0;
-  if (data_end > 3 && Live_Data_Hooks.Show_Work_Mode) Live_Data_Hooks.Show_Work_Mode(rx[2], rx[3]);
-  if (const auto level = Reply_Level_Mode(rx, length); level && Live_Data_Hooks.Show_Level_Mode) {
-    Live_Data_Hooks.Show_Level_Mode(*level);
-  }
+  if (data_end > 3) Observer().Show_Work_Mode(rx[2], rx[3]);
+  if (const auto level = Reply_Level_Mode(rx, length)) Observer().Show_Level_Mode(*level);
   if (data_end > 4) Status_Bits_Changed(rx[4]);
-  if (data_end > 6 && Error_Word_Changed(rx[6]) && Live_Data_Hooks.Show_Error_Memo) {
-    Live_Data_Hooks.Show_Error_Memo();
-  }
+  if (data_end > 6 && Error_Word_Changed(rx[6])) Observer().Show_Error_Memo();
   Decode_Live_Values(rx, length);
-  Call_Hook(Live_Data_Hooks.Show_Live_Values);
+  Observer().Show_Live_Values();
 }
 
 std::optional<uint8_t> Reply_Level_Mode(const uint8_t* rx, std::size_t reply_length) {

@@ -15,7 +15,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -49,19 +48,6 @@ public:
   int32_t Live_Gas_Level = 0;     // 0..1023
   int32_t Live_Gas_PerCent = 100;
   uint32_t Level_Counter = 0;
-};
-
-// What the live data change on the windows (unset hooks are skipped).
-struct Live_Data_Hooks_Class {
-  // Work-mode panel, forcing buttons and mode LEDs; called with the reply's work mode and
-  // injector bits (the window checks Work_Mode_Changed).
-  std::function<void(uint8_t mode, uint8_t injector_bits)> Show_Work_Mode;
-  // Level mode caption and LEDs for the software level type (byte 59 and 0xF0).
-  std::function<void(uint8_t level_mode)> Show_Level_Mode;
-  // The error memo is to be filled with the lines of Error_Memo_Keys(Error_Word).
-  std::function<void()> Show_Error_Memo;
-  // The live values are decoded: labels, gauges, recording and the open windows.
-  std::function<void()> Show_Live_Values;
 };
 
 // Level mode carried by the reply (byte 59 and 0xF0), or nothing for a reply too short.

@@ -60,7 +60,7 @@ bool Record_Sum_Ok(const Firmware_Record& R)
 
 void Controller_Link::Show_Progress()
 {
-    Call_Hook(Loader_Hooks.Show_Progress);
+    Observer().Loader_Progress_Shown();
 }
 
 // The transfer stops for good: the file closed, the gauge at 0, the message shown, back to
@@ -69,7 +69,7 @@ void Controller_Link::Transfer_Failed()
 {
     Loader_Resume = false;
     Loader_Close_File();
-    Call_Hook(Loader_Hooks.Transfer_End, false);
+    Observer().Loader_Transfer_Ended(false);
     Call_Hook(Protocol_Hooks.Show_Message, Message_Type::Language_Key,
               std::string(Loader_Transmit_Error_Key), Colour_Red);
     Send_Loader_Poll();
@@ -94,8 +94,8 @@ void Controller_Link::Resume_Transfer()
             // The transfer does not start again; polling goes on while the refusal is shown.
             Loader_Resume = false;
             Send_Loader_Poll();
-            Call_Hook(Loader_Hooks.Transfer_End, false);
-            Call_Hook(Loader_Hooks.File_Refused, Loader_File_Name, Check.Error_Key);
+            Observer().Loader_Transfer_Ended(false);
+            Observer().Loader_File_Refused(Loader_File_Name, Check.Error_Key);
             return;
         }
     }
@@ -263,7 +263,7 @@ void Controller_Link::Send_Loader_Record_Head()
         Firmware_File.Close();
         Loader_File_Open = false;
         Loader_Resume = false;
-        Call_Hook(Loader_Hooks.Transfer_End, true);
+        Observer().Loader_Transfer_Ended(true);
         Send_Loader_Poll();
         return;
     }
@@ -352,7 +352,7 @@ void Controller_Link::Receiv_Loader_Data()
 void Controller_Link::Loader_Connected_Show()
 {
     Loader_Connected = true;
-    Call_Hook(Loader_Hooks.Connected_Show);
+    Observer().Loader_Connected_Shown();
 }
 
 void Controller_Link::Loader_Disconnected()
@@ -360,7 +360,7 @@ void Controller_Link::Loader_Disconnected()
     Loader_Version_Text.clear();
     Loader_Version = 0;
     Loader_Connected = false;
-    Call_Hook(Loader_Hooks.Disconnected_Show);
+    Observer().Loader_Disconnected_Shown();
 }
 
 void Controller_Link::Loader_Exit_Normal()
@@ -374,7 +374,7 @@ void Controller_Link::Loader_Exit_Normal()
     // Left without it the program would never look for the controller again.
     Frame_Length = 5;
     Script_Connect();
-    Call_Hook(Loader_Hooks.Exit);
+    Observer().Loader_Left();
 }
 
 bool Controller_Link::Loader_Open_File(Firmware_Check& check)
@@ -465,7 +465,7 @@ void Controller_Link::Loader_Watchdog()
         // only part of the program.
         Loader_Close_File();
         if (!Loader_Resume)
-            Call_Hook(Loader_Hooks.Transfer_End, false);
+            Observer().Loader_Transfer_Ended(false);
     }
 }
 
@@ -479,7 +479,7 @@ void Controller_Link::Loader_Restart_Polling()
     Request_State.Take(Loader_Request_Start, Request_Target::Loader);
     if (Loader_File_Open) {
         Loader_Close_File();
-        Call_Hook(Loader_Hooks.Transfer_End, false);
+        Observer().Loader_Transfer_Ended(false);
     }
     Loader_Resume = false;
     Loader_Disconnected();

@@ -20,13 +20,12 @@
 // are the controller link's (Controller_Link.h), written in Loader.cpp.
 //
 // Everything runs on the user-interface thread. Nothing here throws: a file that cannot be
-// read ends the transfer with a message. What the loader window shows is reached through
-// the link's Loader_Hooks, which the window binds; an unbound hook does nothing.
+// read ends the transfer with a message. What the loader window shows is reported to the
+// link's observer (Controller_Link_Observer.h).
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
-#include <functional>
 #include <string>
 
 #include "platform/system/Binary_File.h"
@@ -57,24 +56,6 @@ constexpr const char* Compatible_File_Error_Key = "Compatible_File_Error";
 constexpr const char* Loader_Transmit_Error_Key = "Error_Loader_Transmitt";
 // The file the configuration is saved to before a transfer.
 constexpr const char* Loader_Save_File_Name = "Temp.cfg";
-
-// ---- what the loader window does for the loader ----
-struct Loader_Hooks_Class {
-    // The window's side of Loader_Connected_Show and Loader_Disconnected (panel, buttons,
-    // prompt).
-    std::function<void()> Connected_Show;
-    std::function<void()> Disconnected_Show;
-    // The gauge follows Loader_Progress and Loader_Progress_Max.
-    std::function<void()> Show_Progress;
-    // The transfer ended: true after the last record (gauge lime), false when it was given
-    // up and does not start again by itself (gauge 0).
-    std::function<void(bool complete)> Transfer_End;
-    // A file refused by the check when a transfer resumes: the error dialog with the text
-    // key; the file name is cleared and Load disabled.
-    std::function<void(const std::string& file, const std::string& key)> File_Refused;
-    // Leaving the loader: the main window enabled again and the loader window closed.
-    std::function<void()> Exit;
-};
 
 // ---- the firmware file ----
 // One record as the file holds it.

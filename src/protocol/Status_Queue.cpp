@@ -2,20 +2,19 @@
 
 #include <algorithm>
 
-#include "data/Call_Hook.h"
 #include "language/Language.h"
 #include "protocol/Controller_Link.h"
 
 void Controller_Link::Status_Set_Timer(bool on) {
   Status_Line.Timer_On = on;
-  Call_Hook(Status_Line_Hooks.Timer_Enable, on);
+  Observer().Status_Timer_Enable(on);
 }
 
 void Controller_Link::Status_Set_Line(bool visible, TColor colour, const std::string& text) {
   Status_Line.Visible = visible;
   Status_Line.Colour = colour;
   Status_Line.Text = text;
-  Call_Hook(Status_Line_Hooks.Line_Changed, Status_Line);
+  Observer().Status_Line_Changed(Status_Line);
 }
 
 void Controller_Link::Show_Status_Text(TColor colour, const std::string& text) {

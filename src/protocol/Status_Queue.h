@@ -5,12 +5,11 @@
 // The queue, the line and the percentage are the controller link's (Controller_Link.h), with
 // the routines that change them, written in Status_Queue.cpp; this unit keeps their types
 // and the routines that hold no state. The queue keeps the state of the line it drives
-// (visible, colour, text, timer on) in Status_Line; every change of that line is handed to
-// Status_Line_Hooks, through which the main window puts it on its status panel and timer.
+// (visible, colour, text, timer on) in Status_Line; every change of that line is reported
+// to the link's observer, which puts it on the status panel and timer.
 #pragma once
 
 #include <cstdint>
-#include <functional>
 #include <string>
 
 #include "platform/ui/Types.h"
@@ -34,14 +33,6 @@ struct Status_Line_State {
   TColor Colour = clBtnFace;
   std::string Text;
   bool Timer_On = false;  // the status timer runs
-};
-
-// The main window's side of the line (unset hooks are skipped).
-struct Status_Line_Hooks_Class {
-  // Status timer on or off; switching it on restarts its count.
-  std::function<void(bool on)> Timer_Enable;
-  // Status panel shown with this colour and text, or hidden (colour button face, empty).
-  std::function<void(const Status_Line_State& line)> Line_Changed;
 };
 
 // ---- link quality ----

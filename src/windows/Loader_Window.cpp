@@ -153,31 +153,25 @@ TForm_Loader::TForm_Loader(TComponent* Owner, Controller_Link& Link) : TForm(Own
     Button_Loader_Exit->OnClick = [this](TObject* Sender) { Button_Loader_ExitClick(Sender); };
     Label_Loader_Check_Version->OnClick = [this](TObject* Sender) { Label_Loader_Check_VersionClick(Sender); };
     Timer_Loader->OnTimer = [this](TObject* Sender) { Timer_LoaderTimer(Sender); };
-    Bind_Loader();
 }
 
 TForm_Loader::~TForm_Loader()
 {
-    Link.Loader_Hooks = Loader_Hooks_Class{};
     if (Form_Loader == this)
         Form_Loader = nullptr;
 }
 
-void TForm_Loader::Bind_Loader()
+void TForm_Loader::File_Refused(const std::string& File, const std::string& Key)
 {
-    Link.Loader_Hooks.Connected_Show = [this] { Connected_Show(); };
-    Link.Loader_Hooks.Disconnected_Show = [this] { Disconnected_Show(); };
-    Link.Loader_Hooks.Show_Progress = [this] { Progress_Show(); };
-    Link.Loader_Hooks.Transfer_End = [this](bool Complete) { Transfer_End(Complete); };
-    Link.Loader_Hooks.File_Refused = [this](const std::string& File, const std::string& Key) {
-        Show_File_Error(File, Key);
-        Refuse_File();
-    };
-    Link.Loader_Hooks.Exit = [this] {
-        Call_Hook(Loader_Window_Hooks.Main_Enabled, true);
-        if (!In_Close)
-            Close();
-    };
+    Show_File_Error(File, Key);
+    Refuse_File();
+}
+
+void TForm_Loader::Leave()
+{
+    Call_Hook(Loader_Window_Hooks.Main_Enabled, true);
+    if (!In_Close)
+        Close();
 }
 
 void TForm_Loader::Apply_Texts()

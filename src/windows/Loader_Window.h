@@ -90,11 +90,16 @@ public:
     void Show_File_Error(const std::string& File, const std::string& Key);
     // The file refused: name and information emptied, gauge hidden, Load disabled.
     void Refuse_File();
+    // A file the loader refused when its transfer was to resume: the error box, then the
+    // file refused.
+    void File_Refused(const std::string& File, const std::string& Key);
+    // The loader was left: the main window enabled again and this window closed (unless its
+    // close handler is what left it).
+    void Leave();
     // Texts of the window by their keys, fonts from the settings.
     void Apply_Texts();
 
 private:
-    void Bind_Loader();
     bool In_Close = false;   // the close handler runs
 };
 

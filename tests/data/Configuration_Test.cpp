@@ -5,6 +5,7 @@
 #include "protocol/Controller_Link.h"
 #include "protocol/Ident.h"
 #include "main/Process_State.h"
+#include "common/Test_Link_Observer.h"
 
 #include <gtest/gtest.h>
 
@@ -130,7 +131,8 @@ TEST_F(Configuration_Test, IdentityResetOnlyWhileNotConnected) {
   ASSERT_EQ(Current_Link().Program_Version_Code, 807);
   Current_Link().Ident_Bind_Configuration();
   std::vector<bool> work;
-  Current_Link().Ident_Hooks.About_Work_Visible = [&](bool v) { work.push_back(v); };
+  Test_Link_Observer Watch(Current_Link());
+  Watch.On_About_Work_Visible = [&](bool v) { work.push_back(v); };
   Connected = false;
   Set_Default_Configuration();
   EXPECT_EQ(c.Program_Version, "");

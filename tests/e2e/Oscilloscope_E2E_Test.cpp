@@ -2,6 +2,9 @@
 // script and the live-data decoding feed the file.
 #include <gtest/gtest.h>
 
+#include <optional>
+
+#include "common/Test_Link_Observer.h"
 #include "e2e/Emulator_Window_Fixture.h"
 #include "emulator/Emulator.h"
 #include "main/Oscilloscope.h"
@@ -45,10 +48,12 @@ TEST_F(Oscilloscope_E2E, ARecordingHoldsEverySampleDecodedWhileItRanTailIncluded
     std::string Expected;
     int Samples = 0;
     bool Record_Enabled_While_Running = false;
-    const auto Window_Step = Current_Link().Live_Data_Hooks.Show_Live_Values;
-    Current_Link().Live_Data_Hooks.Show_Live_Values = [&] {
+    // Watched on the way to the window, which still shows everything the link reports.
+    std::optional<Test_Link_Observer> Watch;
+    Watch.emplace(Current_Link(), F);
+    Watch->On_Show_Live_Values = [&] {
         const bool Recording = F->Button_OSC_Record->Down() && F->Button_OSC_StartStop->Down();
-        Window_Step();
+        F->Show_Live_Values();
         if (!Recording)
             return;
         const Live_Values_Class& L = Current_Link().Live_Values;
@@ -72,7 +77,7 @@ TEST_F(Oscilloscope_E2E, ARecordingHoldsEverySampleDecodedWhileItRanTailIncluded
     const int Traced = F->OSC_Slots[0].Count;
     // Five more polls answered: nothing more is recorded.
     ASSERT_TRUE(Wait_Answered(0x26, 5));
-    Current_Link().Live_Data_Hooks.Show_Live_Values = Window_Step;
+    Watch.reset();
 
     EXPECT_EQ(Samples, Wanted);
     EXPECT_TRUE(Record_Enabled_While_Running);   // after the first block it can be released

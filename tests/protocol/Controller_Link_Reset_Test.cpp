@@ -1,8 +1,9 @@
 // A link's Reset brings back what a link just made holds: nothing of the loader's
 // dialogue, the live values, the status line or the identification is carried over to the
-// next controller or test, and no hook of a window that is gone stays bound.
+// next controller or test, and no window that is gone stays its observer.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
@@ -26,10 +27,9 @@ struct Field_Row {
 #define FIELD(path, value) \
     Field_Row{#path, [](Controller_Link& L) { L.path = value; }, \
               [](const Controller_Link& L) { return Text(L.path); }}
-// A hook bound (to nothing) as a window binds it.
-#define HOOK(path) \
-    Field_Row{#path, [](Controller_Link& L) { L.path = [](auto&&...) {}; }, \
-              [](const Controller_Link& L) { return Text(static_cast<bool>(L.path)); }}
+// A window that observes the link (and shows nothing).
+class Window_Observer final : public Controller_Link_Observer {};
+Window_Observer Window;
 
 const std::vector<Field_Row> Fields = {
     FIELD(Port_Open, true),
@@ -53,9 +53,6 @@ const std::vector<Field_Row> Fields = {
     FIELD(Loader_File_Name, "Main_.hex"),
     FIELD(Loader_Progress, 40),
     FIELD(Loader_Progress_Max, 80),
-    HOOK(Loader_Hooks.Connected_Show),
-    HOOK(Loader_Hooks.Transfer_End),
-    HOOK(Loader_Hooks.Exit),
     FIELD(Live_Values.Live_RPM, 2500),
     FIELD(Live_Values.Live_Gas_PerCent, 50),
     FIELD(Live_Values.Level_Counter, 99u),
@@ -63,25 +60,22 @@ const std::vector<Field_Row> Fields = {
     FIELD(Status_Word, 0x1F),
     FIELD(Error_Word, 0x03),
     FIELD(Status_Word_Known, true),
-    HOOK(Live_Data_Hooks.Show_Work_Mode),
-    HOOK(Live_Data_Hooks.Show_Live_Values),
     FIELD(Program_Version_Code, 807),
-    HOOK(Ident_Hooks.About_Program_Visible),
-    HOOK(Ident_Hooks.Ident_Windows),
     FIELD(Status_Queue.Count, 3),
     FIELD(Status_Queue.Text[1], "Engine off"),
     FIELD(Status_Line.Visible, true),
     FIELD(Status_Line.Text, "Engine off"),
     FIELD(Status_Line.Timer_On, true),
     FIELD(Status_Message_Shown, 1),
-    HOOK(Status_Line_Hooks.Timer_Enable),
-    HOOK(Status_Line_Hooks.Line_Changed),
     FIELD(Link_Percent, 87),
     FIELD(Link_Step, 5),
+    Field_Row{"Observer", [](Controller_Link& L) { L.Observe(&Window); },
+              [](const Controller_Link& L) {
+                  return std::to_string(reinterpret_cast<std::uintptr_t>(&L.Observer()));
+              }},
 };
 
 #undef FIELD
-#undef HOOK
 
 TEST(Controller_Link_Reset, EveryFieldOfTheDialogueComesBackAsInALinkJustMade)
 {

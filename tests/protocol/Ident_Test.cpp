@@ -7,6 +7,7 @@
 #include "protocol/Ident.h"
 #include "protocol/Controller_Link.h"
 #include "main/Process_State.h"
+#include "common/Test_Link_Observer.h"
 
 #include <gtest/gtest.h>
 
@@ -19,11 +20,13 @@ namespace {
 class Ident_Test : public ::testing::Test {
 protected:
   Controller_Link& link = Current_Link();
+  Test_Link_Observer Watch{link};
 
   void SetUp() override {
     Reset_All_State();
-    link.Ident_Hooks.About_Program_Visible = [this](bool v) { About_Program.push_back(v); };
-    link.Ident_Hooks.About_Work_Visible = [this](bool v) { About_Work.push_back(v); };
+    link.Observe(&Watch);
+    Watch.On_About_Program_Visible = [this](bool v) { About_Program.push_back(v); };
+    Watch.On_About_Work_Visible = [this](bool v) { About_Work.push_back(v); };
   }
   void TearDown() override { Reset_All_State(); }
 
@@ -217,7 +220,7 @@ TEST_F(Ident_Test, LongestBlockLengthsStillFitTheFrameBuffers) {
 
 TEST_F(Ident_Test, ScriptActionTakesLengthsFromTheReceiveBuffer) {
   int windows = 0;
-  link.Ident_Hooks.Ident_Windows = [&] { ++windows; };
+  Watch.On_Ident_Windows = [&] { ++windows; };
   const auto r = Reply(1, "MerivantGD8", "8.00", {0, 0, 0, 0, 0, 0}, {64, 100, 110, 165});
   std::memcpy(link.RX_Frame, r.data(), r.size());
   link.Reply_Length = static_cast<uint16_t>(r.size());

@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include "common/Test_Folder.h"
+#include "common/Test_Link_Observer.h"
 
 #include <cstring>
 #include <filesystem>
@@ -295,7 +296,8 @@ TEST_F(Live_Data_Test, StatusBitsActInBitOrderOnlyOnChangeWhileConnected) {
   link.Add_Status_Message(clRed, engine_off);
   link.Add_Status_Message(clRed, low);
   std::vector<std::string> shown;
-  link.Status_Line_Hooks.Line_Changed = [&](const Status_Line_State& s) { shown.push_back(s.Text); };
+  Test_Link_Observer Watch(link);
+  Watch.On_Status_Line_Changed = [&](const Status_Line_State& s) { shown.push_back(s.Text); };
   link.Status_Bits_Changed(0x03);
   EXPECT_EQ(link.Status_Queue.Count, 0);
   ASSERT_FALSE(shown.empty());
@@ -330,12 +332,13 @@ TEST_F(Live_Data_Test, ErrorMemoFilledOnceUntilCleared) {
 
 TEST_F(Live_Data_Test, ScriptActionDecodesTheReceiveBufferInOrder) {
   std::vector<std::string> calls;
-  link.Live_Data_Hooks.Show_Work_Mode = [&](uint8_t m, uint8_t b) {
+  Test_Link_Observer Watch(link);
+  Watch.On_Show_Work_Mode = [&](uint8_t m, uint8_t b) {
     calls.push_back("mode " + std::to_string(m) + " " + std::to_string(b));
   };
-  link.Live_Data_Hooks.Show_Level_Mode = [&](uint8_t l) { calls.push_back("level " + std::to_string(l)); };
-  link.Live_Data_Hooks.Show_Error_Memo = [&] { calls.push_back("memo"); };
-  link.Live_Data_Hooks.Show_Live_Values = [&] { calls.push_back("values " + std::to_string(link.Live_Values.Live_RPM)); };
+  Watch.On_Show_Level_Mode = [&](uint8_t l) { calls.push_back("level " + std::to_string(l)); };
+  Watch.On_Show_Error_Memo = [&] { calls.push_back("memo"); };
+  Watch.On_Show_Live_Values = [&] { calls.push_back("values " + std::to_string(link.Live_Values.Live_RPM)); };
   Rx[2] = 4;
   Rx[3] = 0x03;
   Rx[59] = 0x20;

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "common/Firmware_Writer.h"
+#include "common/Test_Link_Observer.h"
 #include "common/Test_Folder.h"
 #include "protocol/Protocol_Fixture.h"
 #include "protocol/Script.h"
@@ -270,7 +271,8 @@ TEST_F(Loader_Dialogue, TheWatchdogClosesTheFileAndAResumeChecksItAgain)
     EXPECT_FALSE(link.Loader_Reply_Timeout());   // header missed: resume at the next answer
     ASSERT_TRUE(Take_Armed_Frame());
     std::vector<bool> Ends;
-    link.Loader_Hooks.Transfer_End = [&](bool Complete) { Ends.push_back(Complete); };
+    Test_Link_Observer Watch(link);
+    Watch.On_Loader_Transfer_Ended = [&](bool Complete) { Ends.push_back(Complete); };
     link.Loader_Watchdog();
     EXPECT_FALSE(link.Loader_File_Open);
     EXPECT_EQ(link.Loader_Progress, 0);
@@ -281,7 +283,7 @@ TEST_F(Loader_Dialogue, TheWatchdogClosesTheFileAndAResumeChecksItAgain)
     // the transfer given up.
     Put_File(link.Loader_File_Name, fw::Writer('D').Short({1}).Text());
     std::string Refused;
-    link.Loader_Hooks.File_Refused = [&](const std::string&, const std::string& Key) { Refused = Key; };
+    Watch.On_Loader_File_Refused = [&](const std::string&, const std::string& Key) { Refused = Key; };
     Answer();
     EXPECT_EQ(Refused, Compatible_File_Error_Key);
     EXPECT_FALSE(link.Loader_File_Open);

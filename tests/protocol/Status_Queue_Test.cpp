@@ -5,6 +5,7 @@
 #include "protocol/Status_Queue.h"
 #include "language/Language.h"
 #include "main/Process_State.h"
+#include "common/Test_Link_Observer.h"
 
 #include <gtest/gtest.h>
 
@@ -19,8 +20,9 @@ protected:
 
   void SetUp() override {
     Reset_All_State();
-    link.Status_Line_Hooks.Timer_Enable = [this](bool on) { Timer.push_back(on); };
-    link.Status_Line_Hooks.Line_Changed = [this](const Status_Line_State& s) { Lines.push_back(s); };
+    link.Observe(&Watch);
+    Watch.On_Status_Timer_Enable = [this](bool on) { Timer.push_back(on); };
+    Watch.On_Status_Line_Changed = [this](const Status_Line_State& s) { Lines.push_back(s); };
   }
   void TearDown() override { Reset_All_State(); }
 
@@ -29,6 +31,7 @@ protected:
     for (int i = 1; i <= link.Status_Queue.Count; ++i) out.push_back(link.Status_Queue.Text[i]);
     return out;
   }
+  Test_Link_Observer Watch{link};
   std::vector<bool> Timer;
   std::vector<Status_Line_State> Lines;
 };

@@ -23,12 +23,11 @@ TEST_F(Main_Form_Parts, EveryHookAPartBindsIsReleasedWhenTheWindowGoes)
 
     // The hooks each part reaches the window through, one row per part.
     const std::vector<std::string> Expected = {
-        "Status_Line_Hooks.Line_Changed",     // status row
         "Protocol_Hooks.Gas_Fors_Down",       // forcing strip
         "Temperature_Hooks.Show_Displays",    // General page
-        "Live_Data_Hooks.Show_Error_Memo",    // Errors page
         "Settings_Hooks.To_Form",             // Settings page
-        "Ident_Hooks.About_Work_Visible",     // About page
+        "Settings_Hooks.About_Apply",         // About page
+        "Controller_Link observer",           // the link's reports
         "Link_Timer_Sending",                 // the link
         "Script condition 200",
         "Key_File report",
@@ -49,13 +48,15 @@ TEST_F(Main_Form_Parts, EveryHookAPartBindsIsReleasedWhenTheWindowGoes)
 TEST_F(Main_Form_Parts, AReleasedStatusLineAndScriptStepNoLongerReachTheWindow)
 {
     Create();
+    const Controller_Link_Observer* const Window = Main();
+    ASSERT_EQ(&Current_Link().Observer(), Window);
     W->Destroy();
     // The status queue and the identification condition run without a window.
     Current_Link().Add_Status_Message(clRed, "after the window");
     EXPECT_TRUE(Current_Link().Status_Line.Visible);
     Current_Link().Ident_Status = 2;
     EXPECT_TRUE(Current_Link().Script_Condition_Slot(200)());
-    EXPECT_FALSE(Current_Link().Live_Data_Hooks.Show_Live_Values);
+    EXPECT_NE(&Current_Link().Observer(), Window);
 }
 
 }  // namespace

@@ -1,0 +1,87 @@
+// What the controller link reports, taken to the page or service window that shows it. The
+// window is the link's observer from its creation until it goes; a report for the loader
+// window while that window does not exist shows nothing, as before it was made.
+#include "main/Main_Form.h"
+#include "protocol/Controller_Link.h"
+#include "protocol/Status_Queue.h"
+#include "windows/Loader_Window.h"
+
+namespace {
+
+template <class Step>
+void To_Loader_Window(Step&& Do)
+{
+    if (Form_Loader)
+        Do(*Form_Loader);
+}
+
+}  // namespace
+
+void TForm_KardunGAS::Observe_Link()
+{
+    Controller_Link_Observer* const Self = this;
+    Link.Observe(Self);
+    // Compared by address only: the probe is asked after the window went, too.
+    Link_Hooks.Add("Controller_Link observer", [this] { Link.Observe(nullptr); },
+                   [this, Self] { return &Link.Observer() == Self; });
+}
+
+void TForm_KardunGAS::Loader_Connected_Shown()
+{
+    To_Loader_Window([](TForm_Loader& L) { L.Connected_Show(); });
+}
+
+void TForm_KardunGAS::Loader_Disconnected_Shown()
+{
+    To_Loader_Window([](TForm_Loader& L) { L.Disconnected_Show(); });
+}
+
+void TForm_KardunGAS::Loader_Progress_Shown()
+{
+    To_Loader_Window([](TForm_Loader& L) { L.Progress_Show(); });
+}
+
+void TForm_KardunGAS::Loader_Transfer_Ended(bool Complete)
+{
+    To_Loader_Window([Complete](TForm_Loader& L) { L.Transfer_End(Complete); });
+}
+
+void TForm_KardunGAS::Loader_File_Refused(const std::string& File, const std::string& Key)
+{
+    To_Loader_Window([&](TForm_Loader& L) { L.File_Refused(File, Key); });
+}
+
+void TForm_KardunGAS::Loader_Left()
+{
+    To_Loader_Window([](TForm_Loader& L) { L.Leave(); });
+}
+
+void TForm_KardunGAS::Show_Level_Mode(uint8_t Level_Mode)
+{
+    Main_Form_Configuration::Show_Level_Mode(Level_Mode);
+}
+
+void TForm_KardunGAS::Show_Error_Memo()
+{
+    Main_Form_Errors::Show_Error_Memo();
+}
+
+void TForm_KardunGAS::About_Program_Visible(bool Shown)
+{
+    GroupBox_About_Program->Visible(Shown);
+}
+
+void TForm_KardunGAS::About_Work_Visible(bool Shown)
+{
+    GroupBox_About_Work->Visible(Shown);
+}
+
+void TForm_KardunGAS::Status_Timer_Enable(bool On)
+{
+    Timer_Error->Enabled(On);
+}
+
+void TForm_KardunGAS::Status_Line_Changed(const Status_Line_State& Line)
+{
+    Show_Status_Line(Line);
+}

@@ -1,0 +1,64 @@
+// What the controller link reports to the windows: the one way up from the dialogue to the
+// window that owns the link. The owner implements the members it shows and hands itself to
+// the link (Controller_Link::Observe); a member it does not implement keeps its default
+// body, which does nothing, as a link with no window does.
+//
+// Called on the user-interface thread only, from inside the link's routines: a member may
+// read the link's state but must not destroy the link, and it throws nothing back into the
+// dialogue.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+struct Status_Line_State;
+
+class Controller_Link_Observer {
+public:
+    // Abstract: a link without an owner uses its own quiet observer.
+    virtual ~Controller_Link_Observer() = 0;
+
+    // ---- the loader's dialogue ----
+    // The boot loader answered, or it no longer does: the loader window's panel, buttons
+    // and prompt follow Loader_Connected.
+    virtual void Loader_Connected_Shown() {}
+    virtual void Loader_Disconnected_Shown() {}
+    // The gauge follows Loader_Progress and Loader_Progress_Max.
+    virtual void Loader_Progress_Shown() {}
+    // The transfer ended: complete after the last record (gauge lime), not complete when it
+    // was given up and does not start again by itself (gauge 0).
+    virtual void Loader_Transfer_Ended(bool complete) {}
+    // A file refused by the check when a transfer resumes: the error dialog with the text
+    // key `key`; the file name is cleared and Load disabled.
+    virtual void Loader_File_Refused(const std::string& file, const std::string& key) {}
+    // The loader is left: the main window enabled again and the loader window closed.
+    virtual void Loader_Left() {}
+
+    // ---- the live values ----
+    // A current-data reply's work mode and injector bits: the work-mode panel, forcing
+    // buttons and mode LEDs (the window checks Work_Mode_Changed).
+    virtual void Show_Work_Mode(uint8_t mode, uint8_t injector_bits) {}
+    // The level mode of a reply that carries one: its caption and LEDs for the software
+    // level type.
+    virtual void Show_Level_Mode(uint8_t level_mode) {}
+    // The error memo is to be filled with the lines of Error_Memo_Keys(Error_Word).
+    virtual void Show_Error_Memo() {}
+    // The live values are decoded: labels, gauges, recording and the open windows.
+    virtual void Show_Live_Values() {}
+
+    // ---- the identification ----
+    // The About page's program group and work-hours group shown or hidden.
+    virtual void About_Program_Visible(bool visible) {}
+    virtual void About_Work_Visible(bool visible) {}
+    // After an accepted identification reply: the model's controls, the yellow-wire list,
+    // the VAC curve box unticked without the VAC input, the auxiliary labels.
+    virtual void Ident_Windows() {}
+
+    // ---- the status line ----
+    // The status timer on or off; switching it on restarts its count.
+    virtual void Status_Timer_Enable(bool on) {}
+    // The status panel shown with the line's colour and text, or hidden.
+    virtual void Status_Line_Changed(const Status_Line_State& line) {}
+};
+
+inline Controller_Link_Observer::~Controller_Link_Observer() = default;

@@ -1,0 +1,84 @@
+// A controller link observer for tests: each report a test wants to see is a std::function
+// member it sets; a report it leaves unset goes on to Next (the window a test watches
+// through), or nowhere when there is none. Observes `link` while it lives.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+
+#include "protocol/Controller_Link.h"
+
+class Test_Link_Observer : public Controller_Link_Observer {
+    using O = Controller_Link_Observer;
+
+public:
+    explicit Test_Link_Observer(Controller_Link& link, Controller_Link_Observer* next = nullptr)
+        : Link(link), Next(next ? next : &Nothing)
+    {
+        Link.Observe(this);
+    }
+    ~Test_Link_Observer() override
+    {
+        if (&Link.Observer() == this)
+            Link.Observe(Next == &Nothing ? nullptr : Next);
+    }
+    Test_Link_Observer(const Test_Link_Observer&) = delete;
+    Test_Link_Observer& operator=(const Test_Link_Observer&) = delete;
+
+    std::function<void()> On_Loader_Connected_Shown;
+    std::function<void()> On_Loader_Disconnected_Shown;
+    std::function<void()> On_Loader_Progress_Shown;
+    std::function<void(bool complete)> On_Loader_Transfer_Ended;
+    std::function<void(const std::string& file, const std::string& key)> On_Loader_File_Refused;
+    std::function<void()> On_Loader_Left;
+    std::function<void(uint8_t mode, uint8_t injector_bits)> On_Show_Work_Mode;
+    std::function<void(uint8_t level_mode)> On_Show_Level_Mode;
+    std::function<void()> On_Show_Error_Memo;
+    std::function<void()> On_Show_Live_Values;
+    std::function<void(bool visible)> On_About_Program_Visible;
+    std::function<void(bool visible)> On_About_Work_Visible;
+    std::function<void()> On_Ident_Windows;
+    std::function<void(bool on)> On_Status_Timer_Enable;
+    std::function<void(const Status_Line_State& line)> On_Status_Line_Changed;
+
+    void Loader_Connected_Shown() override { Pass(On_Loader_Connected_Shown, &O::Loader_Connected_Shown); }
+    void Loader_Disconnected_Shown() override
+    { Pass(On_Loader_Disconnected_Shown, &O::Loader_Disconnected_Shown); }
+    void Loader_Progress_Shown() override { Pass(On_Loader_Progress_Shown, &O::Loader_Progress_Shown); }
+    void Loader_Transfer_Ended(bool complete) override
+    { Pass(On_Loader_Transfer_Ended, &O::Loader_Transfer_Ended, complete); }
+    void Loader_File_Refused(const std::string& file, const std::string& key) override
+    { Pass(On_Loader_File_Refused, &O::Loader_File_Refused, file, key); }
+    void Loader_Left() override { Pass(On_Loader_Left, &O::Loader_Left); }
+    void Show_Work_Mode(uint8_t mode, uint8_t bits) override
+    { Pass(On_Show_Work_Mode, &O::Show_Work_Mode, mode, bits); }
+    void Show_Level_Mode(uint8_t level_mode) override
+    { Pass(On_Show_Level_Mode, &O::Show_Level_Mode, level_mode); }
+    void Show_Error_Memo() override { Pass(On_Show_Error_Memo, &O::Show_Error_Memo); }
+    void Show_Live_Values() override { Pass(On_Show_Live_Values, &O::Show_Live_Values); }
+    void About_Program_Visible(bool visible) override
+    { Pass(On_About_Program_Visible, &O::About_Program_Visible, visible); }
+    void About_Work_Visible(bool visible) override
+    { Pass(On_About_Work_Visible, &O::About_Work_Visible, visible); }
+    void Ident_Windows() override { Pass(On_Ident_Windows, &O::Ident_Windows); }
+    void Status_Timer_Enable(bool on) override { Pass(On_Status_Timer_Enable, &O::Status_Timer_Enable, on); }
+    void Status_Line_Changed(const Status_Line_State& line) override
+    { Pass(On_Status_Line_Changed, &O::Status_Line_Changed, line); }
+
+private:
+    class Nowhere final : public Controller_Link_Observer {};
+    Nowhere Nothing;
+    Controller_Link& Link;
+    Controller_Link_Observer* Next;
+
+    // The test's own step when set, otherwise the same report to Next.
+    template <class Step, class Member, class... A>
+    void Pass(const Step& own, Member member, const A&... args)
+    {
+        if (own)
+            own(args...);
+        else
+            (Next->*member)(args...);
+    }
+};
