@@ -172,7 +172,7 @@ void TForm_KardunGAS::Bind_Link()
                   [Timer] { return Timer->Enabled(); },
                   [Timer](uint32_t Ms) { Timer->Interval(static_cast<int>(Ms)); },
                   [Timer] { return static_cast<uint32_t>(Timer->Interval()); });
-        Link_Hooks.Add(Name, [&Link] { Link.Unbind(); }, [&Link] { return Link.Bound(); });
+        Link_Hooks.Add(Name, [&Link] { Link.Unbind(); }, [&Link] { return Link.Bound(); }, &Link);
     };
     Bind("Link_Timer_Sending", Link.Link_Timer_Sending, Timer_Sending);
     Bind("Link_Timer_Connect", Link.Link_Timer_Connect, Timer_Connect);
@@ -189,7 +189,7 @@ void TForm_KardunGAS::Bind_Link()
     Link.Param_Codecs_Init();
     Link.Script_Set_Action(Action_Set_Connected, [this] { Set_Connected(); });
     Link_Hooks.Add("Script action 24", [this] { Link.Script_Set_Action(Action_Set_Connected, nullptr); },
-                   [this] { return static_cast<bool>(Link.Script_Action_Slot(Action_Set_Connected)); });
+                   [this] { return static_cast<bool>(Link.Script_Action_Slot(Action_Set_Connected)); }, &Link);
     Link.Script_Set_Condition(Condition_Ident_Status,
                                         Window_Ident_Check{[this] { return Check_Ident_Status(); }});
     Link_Hooks.Add("Script condition 200",
@@ -201,15 +201,15 @@ void TForm_KardunGAS::Bind_Link()
                    [this] {
                        return Link.Script_Condition_Slot(Condition_Ident_Status).target<Window_Ident_Check>() !=
                               nullptr;
-                   });
+                   }, &Link);
     Link.Script_Set_Condition(Condition_RPM_Tab_Size, [this] { return RPM_Tab_Check_Size(*this); });
     Link_Hooks.Add("Script condition 212", [this] { Link.Script_Set_Condition(Condition_RPM_Tab_Size, nullptr); },
-                   [this] { return static_cast<bool>(Link.Script_Condition_Slot(Condition_RPM_Tab_Size)); });
+                   [this] { return static_cast<bool>(Link.Script_Condition_Slot(Condition_RPM_Tab_Size)); }, &Link);
 
     Link.Ident_Bind_Configuration();
     Link_Hooks.Add("Configuration_Hooks.Identification_Decode",
                    [] { Configuration_Hooks.Identification_Decode = nullptr; },
-                   [] { return static_cast<bool>(Configuration_Hooks.Identification_Decode); });
+                   [] { return static_cast<bool>(Configuration_Hooks.Identification_Decode); }, &Configuration_Hooks.Identification_Decode);
     Link_Hooks.Bind("MSG_Hooks.Main_Window_Enable", MSG_Hooks.Main_Window_Enable,
                     [this](bool On) { Enabled(On); });
 
@@ -217,7 +217,7 @@ void TForm_KardunGAS::Bind_Link()
     Key_File_Set_Report_Hook(
         [](const std::string& Text) { Show_Message(Message_Type::Text, Text, clRed); });
     Link_Hooks.Add("Key_File report", [] { Key_File_Set_Report_Hook(nullptr); },
-                   [] { return Key_File_Report_Hook_Set(); });
+                   [] { return Key_File_Report_Hook_Set(); }, nullptr);
     Link_Hooks.Bind("Temperature_Hooks.Show_Displays", Temperature_Hooks.Show_Displays,
                     [this](bool Shown) { Show_Temperature_Displays(Shown); });
     Link_Hooks.Bind("Temperature_Hooks.Report", Temperature_Hooks.Report, [](const std::string& Text) {

@@ -139,7 +139,7 @@ void Main_Form_Configuration::Car_Bind()
     Window_Link(*this).Script_Set_Action(Action_Receiv_Car_Num, [this] { Receiv_Car_Num(); });
     Part_Hooks.Add(
         "Script action 30", [this] { Window_Link(*this).Script_Set_Action(Action_Receiv_Car_Num, nullptr); },
-        [this] { return static_cast<bool>(Window_Link(*this).Script_Action_Slot(Action_Receiv_Car_Num)); });
+        [this] { return static_cast<bool>(Window_Link(*this).Script_Action_Slot(Action_Receiv_Car_Num)); }, &Window_Link(*this));
 }
 
 // ---------------------------------------------------------------- the car number

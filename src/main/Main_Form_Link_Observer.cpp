@@ -23,7 +23,7 @@ void TForm_KardunGAS::Observe_Link()
     Link.Observe(Self);
     // Compared by address only: the probe is asked after the window went, too.
     Link_Hooks.Add("Controller_Link observer", [this] { Link.Observe(nullptr); },
-                   [this, Self] { return &Link.Observer() == Self; });
+                   [this, Self] { return &Link.Observer() == Self; }, &Link);
 }
 
 void TForm_KardunGAS::Loader_Connected_Shown()

@@ -88,7 +88,7 @@ void TForm_KardunGAS::Bind_MiniCFG()
     MiniCFG_View_Shown = [] { return MiniCFG_Open ? MiniCFG_View_Type : 0; };
     Link.Script_Set_Action(Action_Show_RPM_Source, [this] { Show_MiniCFG(MiniCFG_View_RPM_Source); });
     Link_Hooks.Add("Script action 85", [this] { Link.Script_Set_Action(Action_Show_RPM_Source, nullptr); },
-                   [this] { return static_cast<bool>(Link.Script_Action_Slot(Action_Show_RPM_Source)); });
+                   [this] { return static_cast<bool>(Link.Script_Action_Slot(Action_Show_RPM_Source)); }, &Link);
     auto Mouse_Down = [this](TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y) {
         Panel_PortStatusMouseDown(Sender, Button, Shift, X, Y);
     };

@@ -34,7 +34,7 @@ void TForm_KardunGAS::Bind_Password()
 {
     Link.Script_Set_Condition(Condition_Check_Password, [this] { return Label_checkPassword->Enabled(); });
     Link_Hooks.Add("Script condition 210", [this] { Link.Script_Set_Condition(Condition_Check_Password, nullptr); },
-                   [this] { return static_cast<bool>(Link.Script_Condition_Slot(Condition_Check_Password)); });
+                   [this] { return static_cast<bool>(Link.Script_Condition_Slot(Condition_Check_Password)); }, &Link);
     Link_Hooks.Bind("Password_Window_Hooks.Main_Pages_Enabled", Password_Window_Hooks.Main_Pages_Enabled,
                     [this](bool Enabled) { Pages_Enabled(Enabled); });
     Link_Hooks.Bind("Password_Window_Hooks.Main_First_Page", Password_Window_Hooks.Main_First_Page,

@@ -153,13 +153,13 @@ void Main_Form_RPM_Tab::Bind_Part(TForm_KardunGAS& F)
     };
     Window_Link(*this).Script_Set_Condition(Condition_Encode, [this] { return RPM_Tab_Encode(); });
     Part_Hooks.Add("Script condition 209", [this] { Window_Link(*this).Script_Set_Condition(Condition_Encode, nullptr); },
-                   [this] { return static_cast<bool>(Window_Link(*this).Script_Condition_Slot(Condition_Encode)); });
+                   [this] { return static_cast<bool>(Window_Link(*this).Script_Condition_Slot(Condition_Encode)); }, &Window_Link(*this));
     Window_Link(*this).Script_Set_Action(Action_From_Image, [this] { RPM_Tab_From_Image(); });
     Part_Hooks.Add("Script action 75", [this] { Window_Link(*this).Script_Set_Action(Action_From_Image, nullptr); },
-                   [this] { return static_cast<bool>(Window_Link(*this).Script_Action_Slot(Action_From_Image)); });
+                   [this] { return static_cast<bool>(Window_Link(*this).Script_Action_Slot(Action_From_Image)); }, &Window_Link(*this));
     Window_Link(*this).Script_Set_Action(Action_Cells_From_Image, [this] { RPM_Tab_Cells_From_Image(); });
     Part_Hooks.Add("Script action 84", [this] { Window_Link(*this).Script_Set_Action(Action_Cells_From_Image, nullptr); },
-                   [this] { return static_cast<bool>(Window_Link(*this).Script_Action_Slot(Action_Cells_From_Image)); });
+                   [this] { return static_cast<bool>(Window_Link(*this).Script_Action_Slot(Action_Cells_From_Image)); }, &Window_Link(*this));
 
     F.Timer_CFG_RPM_Tail->OnTimer = [this](TObject* Sender) { Timer_CFG_RPM_TailTimer(Sender); };
     Grid_RPM->OnDrawCell = [this](TObject* Sender, int Col, int Row, TRect Rect, TGrid_Draw_State State) {

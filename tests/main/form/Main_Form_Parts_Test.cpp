@@ -40,8 +40,22 @@ TEST_F(Main_Form_Parts, EveryHookAPartBindsIsReleasedWhenTheWindowGoes)
     for (const std::string& Name : Expected)
         EXPECT_TRUE(Names.count(Name)) << Name;
 
-    W->Destroy();
+    // A hook kept in the window's own link goes with the window (nothing can reach the window
+    // through it then, and nothing is left to probe); every other one must be emptied.
+    const char* const Link_Begin = reinterpret_cast<const char*>(&Main()->Link);
+    const auto In_Window_Link = [Link_Begin](const Hook_Bindings::Binding& B) {
+        const char* const At = static_cast<const char*>(B.Kept_In);
+        return At >= Link_Begin && At < Link_Begin + sizeof(Controller_Link);
+    };
+    std::vector<Hook_Bindings::Binding> Outliving;
     for (const auto& B : Bound)
+        if (!In_Window_Link(B))
+            Outliving.push_back(B);
+    EXPECT_LT(Outliving.size(), Bound.size()) << "hooks are kept in the window's link";
+    EXPECT_FALSE(Outliving.empty()) << "hooks are kept outside the window's link";
+
+    W->Destroy();
+    for (const auto& B : Outliving)
         EXPECT_FALSE(B.Bound()) << B.Name << " is still bound after the window went";
 }
 
