@@ -239,7 +239,9 @@ TEST_F(RPM_Sweep_E2E, ClosingTheProgramMidSweepWritesTheSavedLevelFirst)
     ASSERT_TRUE(Pump_Until([this] { return Frames_Of('E').size() >= 5; }, 60000));
     ASSERT_EQ(Form_RPM->Sweep_Phase, 4);
     const size_t Before = Frames_Of('E').size();
-    W.reset();   // the main window goes as at the program's end
+    // The program's end: the main window's destroy handler runs while every window still
+    // exists; the windows go afterwards, the sweep window before the main window and its link.
+    Main()->Fire_Destroy();
     ASSERT_TRUE(Emu.Wait_For([](const std::vector<emu::Log_Entry>& Log) {
         return !Log.empty() && Log.back().request.size() == 5 && Log.back().request[1] == 'E';
     }, 3000));

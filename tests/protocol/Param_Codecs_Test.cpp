@@ -179,9 +179,10 @@ TEST_F(Param_Codecs_Test, Limits_Keep_Every_Coefficient_In_A_Byte_And_Always_End
     // Per factor (pressure S and B, temperature S and B, supply).
     int32_t C::*const factor[] = {&C::Infl_DiffPress_S, &C::Infl_DiffPress_B, &C::Infl_TempGas_S, &C::Infl_TempGas_B, &C::Infl_Power};
     int32_t C::*const support[] = {&C::Supp_DiffPress, &C::Supp_DiffPress, &C::Supp_TempGas, &C::Supp_TempGas, &C::Supp_Power};
-    void (Controller_Link::*const limit[])() = {&Controller_Link::Infl_DiffPress_S_Limits, &Controller_Link::Infl_DiffPress_B_Limits,
-                                                &Controller_Link::Infl_TempGas_S_Limits, &Controller_Link::Infl_TempGas_B_Limits,
-                                                &Controller_Link::Infl_Power_Limits};
+    Controller_Link& l = link;
+    const std::function<void()> limit[] = {[&l] { l.Infl_DiffPress_S_Limits(); }, [&l] { l.Infl_DiffPress_B_Limits(); },
+                                           [&l] { l.Infl_TempGas_S_Limits(); }, [&l] { l.Infl_TempGas_B_Limits(); },
+                                           [&l] { l.Infl_Power_Limits(); }};
     struct Row { int K; int32_t Support, In, Out, Min, Max; };
     for (const Row& row : std::vector<Row>{{2, 40, 95, 95, -95, 95}, {2, 10, 95, 60, -62, 62}, {3, 10, -95, -60, -62, 62},
                                            {2, 0, 50, 0, 0, 0}, {4, 1400, 50, 50, 0, 95}, {4, 4, 3, 0, 0, 1},
@@ -189,7 +190,7 @@ TEST_F(Param_Codecs_Test, Limits_Keep_Every_Coefficient_In_A_Byte_And_Always_End
         Configuration_Create();
         Configuration.*support[row.K] = row.Support;
         Configuration.*factor[row.K] = row.In;
-        (link.*limit[row.K])();
+        limit[row.K]();
         EXPECT_EQ((Ints{Configuration.*factor[row.K], range.first, range.second}), (Ints{row.Out, row.Min, row.Max}))
             << row.K << " " << row.Support << " " << row.In;
     }
@@ -205,7 +206,7 @@ TEST_F(Param_Codecs_Test, Limits_Keep_Every_Coefficient_In_A_Byte_And_Always_End
             for (int32_t f = k == 4 ? 0 : -95; f <= 95; ++f) {
                 Configuration.*support[k] = s;
                 Configuration.*factor[k] = f;
-                (link.*limit[k])();
+                limit[k]();
                 const int32_t out = Configuration.*factor[k];
                 ASSERT_TRUE(std::abs(out) <= std::abs(f) && (out == 0 || (f - out) % 5 == 0)) << s << " " << f;
                 ASSERT_TRUE(out == 0 || std::abs(out) * double(1 << shift[k]) / (raw[k]() * 100.0) <= 255.0);
