@@ -342,12 +342,14 @@ TEST_P(Edit_During_Write, ThePageIsNotUsableWhileTransmitWritesItWhole)
     TUpDown* RPM = F->PG_RPM.UpDown;
     Click_Up(RPM);
     const int32_t Sent = RPM->Position();
-    Emu.Set_Reply_Delay(Late_Reply_Ms);
+    // The write waits for the controller's answer to that frame while the step is tried.
+    Emu.Hold_Next_Reply(R.Seen);
     Click(F->Button_CFG_Transmitt);
-    ASSERT_TRUE(Wait_Command(R.Seen, 1, 10000));
+    ASSERT_TRUE(Pump_Until([&] { return Emu.Reply_Held(); }, 10000));
     EXPECT_FALSE(Usable(RPM));
     EXPECT_FALSE(Usable(F->Button_CFG_Transmitt));
     Click_Up(RPM);
+    Emu.Release_Reply();
     ASSERT_TRUE(Pump_Until([&] { return Usable(RPM); }, 15000));
     ASSERT_TRUE(Wait_Command(Live, Count_Of(Live) + 2, 10000));
     EXPECT_EQ(RPM->Position(), Sent);

@@ -219,8 +219,18 @@ void Controller_Emulator::Stop()
         return;
     char c = 's';
     (void)!::write(stop_pipe_[1], &c, 1);
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        stopping_ = true;
+    }
+    hold_changed_.notify_all();
     if (thread_.joinable())
         thread_.join();
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        stopping_ = false;
+        hold_command_ = -1;
+    }
     Close_Pair();
     ::close(stop_pipe_[0]);
     ::close(stop_pipe_[1]);
@@ -479,6 +489,15 @@ void Controller_Emulator::Handle_Frame(const Bytes& frame)
             break;
         default:
             break;
+        }
+    }
+    {
+        std::unique_lock<std::mutex> lock(mutex_);
+        if (hold_command_ == cmd) {
+            hold_command_ = -1;
+            reply_held_ = true;
+            hold_changed_.wait(lock, [this] { return !reply_held_ || stopping_; });
+            reply_held_ = false;
         }
     }
     if (delay > 0)
@@ -946,6 +965,28 @@ void Controller_Emulator::Set_Silent(bool silent)
 {
     std::lock_guard<std::mutex> lock(mutex_);
     silent_ = silent;
+}
+
+void Controller_Emulator::Hold_Next_Reply(uint8_t command)
+{
+    std::lock_guard<std::mutex> lock(mutex_);
+    hold_command_ = command;
+}
+
+bool Controller_Emulator::Reply_Held() const
+{
+    std::lock_guard<std::mutex> lock(mutex_);
+    return reply_held_;
+}
+
+void Controller_Emulator::Release_Reply()
+{
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        reply_held_ = false;
+        hold_command_ = -1;
+    }
+    hold_changed_.notify_all();
 }
 
 void Controller_Emulator::Set_Ident(const Ident_Settings& ident)

@@ -202,6 +202,12 @@ public:
     void Set_Line_Baud(int baud);
     // Stops answering (every request is lost) until switched on again.
     void Set_Silent(bool silent);
+    // The reply to the next request of `command` waits, once built, until Release_Reply (or
+    // Stop): a test acts while the program waits for that reply, whatever the machine's pace.
+    // Reply_Held tells that such a reply waits now.
+    void Hold_Next_Reply(uint8_t command);
+    bool Reply_Held() const;
+    void Release_Reply();
 
     // Controller contents.
     void Set_Ident(const Ident_Settings& ident);
@@ -340,6 +346,10 @@ private:
     int byte_delay_ms_ = 30;
     int line_baud_ = 0;
     bool silent_ = false;
+    int hold_command_ = -1;     // the command whose next reply waits (-1: none)
+    bool reply_held_ = false;   // such a reply waits for Release_Reply
+    bool stopping_ = false;     // Stop releases a held reply
+    std::condition_variable hold_changed_;
     std::vector<Log_Entry> log_;
     std::vector<Wire_Entry> wire_;
 
