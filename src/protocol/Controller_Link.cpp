@@ -28,7 +28,7 @@ void Controller_Link::Reset()
 {
     // No window follows a link just made.
     Observe(nullptr);
-    // ==== the loader's, live values', status line's and identification's resets ====
+    // The loader's dialogue, the live values, the status line, the identification.
     // No port open, no controller identified, no clearing of its error memory asked.
     Port_Open = false;
     Ident_Status = 0;
@@ -64,8 +64,7 @@ void Controller_Link::Reset()
     Status_Message_Shown = 0;
     Link_Percent = 0;
     Link_Step = 1;
-    // ==== end ====
-    // ==== the frames', script's, requests' and car file's resets ====
+    // The frames, the script, the requests, the car file and the codecs.
     // Frames: buffers zeroed, lengths and flags to their start values.
     std::memset(TX_Frame, 0, sizeof TX_Frame);
     std::memset(Sent_Frame, 0, sizeof Sent_Frame);
@@ -119,7 +118,6 @@ void Controller_Link::Reset()
     Marked.clear();
     Transmit_Now_Code = 0;
     Work_Script_Select = 0;
-    // ==== end ====
 }
 
 namespace {

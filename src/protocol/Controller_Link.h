@@ -52,7 +52,7 @@ public:
     void Observe(Controller_Link_Observer* observer);
     Controller_Link_Observer& Observer() const { return *Current_Observer; }
 
-    // ==== the loader's dialogue, the live values, the status line, the identification ====
+    // ---- the loader's dialogue, the live values, the status line, the identification ----
     // (Loader.cpp, Live_Data.cpp, Status_Queue.cpp, Ident.cpp)
 
     // ---- the state of the link the windows follow ----
@@ -273,9 +273,8 @@ private:
 
 public:
 
-    // ==== end of the loader's, live values', status line's and identification's part ====
 
-    // ==== frames, script, requests, link timers, car file, codecs, write lists ====
+    // ---- frames, script, requests, link timers, car file, codecs, write lists ----
     // (Frames.cpp, Script.cpp, Request_State.cpp, Protocol_Hooks.cpp, CFG_File.cpp,
     //  Param_Codecs.cpp, CLB_Codec.cpp, Write_Lists.cpp)
 
@@ -702,7 +701,6 @@ private:
     std::vector<uint8_t> Marked;
     std::vector<uint8_t> Letters_To_Send(uint8_t request) const;
 
-    // ==== end of the frames', script's, requests' and car file's part ====
 };
 
 // For tests only (the program's windows hold their link and never call these): the link a

@@ -198,19 +198,16 @@ TEST_F(Frames_Test, List_And_Calibration_Write_Lengths)
 TEST_F(Frames_Test, Table_Chunks_Never_Pass_The_Image)
 {
     link.RPM_Tab_Image_Length = 110;
-    link.RPM_Tab_Position = 10;     // 100 left
-    link.Set_Write_Length_RPM_Chunk();
-    EXPECT_EQ(link.Write_Frame_Length, 67);
-    link.Send_RPM_Tab_Chunk_Request();
-    EXPECT_EQ(link.TX_Frame[2], 64);
-    EXPECT_EQ(link.Reply_Length, 67);
-
-    link.RPM_Tab_Position = 100;    // 10 left
-    link.Set_Write_Length_RPM_Chunk();
-    EXPECT_EQ(link.Write_Frame_Length, 13);
-    link.Send_RPM_Tab_Chunk_Request();
-    EXPECT_EQ(link.TX_Frame[2], 10);
-    EXPECT_EQ(link.Reply_Length, 13);
+    // Position in the image, then the write's length, the bytes asked for and the reply's length.
+    struct Row { uint16_t Position; int Write_Length, Asked, Reply_Length; };
+    for (const Row& R : {Row{10, 67, 64, 67} /* 100 left */, Row{100, 13, 10, 13} /* 10 left */}) {
+        link.RPM_Tab_Position = R.Position;
+        link.Set_Write_Length_RPM_Chunk();
+        EXPECT_EQ(link.Write_Frame_Length, R.Write_Length) << R.Position;
+        link.Send_RPM_Tab_Chunk_Request();
+        EXPECT_EQ(link.TX_Frame[2], R.Asked) << R.Position;
+        EXPECT_EQ(link.Reply_Length, R.Reply_Length) << R.Position;
+    }
 
     link.RPM_Tab_Position = 200;    // past the end: nothing more is asked for
     link.Send_RPM_Tab_Chunk_Request();
