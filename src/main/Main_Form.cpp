@@ -1,5 +1,5 @@
-// The main window: construction of its controls, timers and port component, and the
-// binding of the dialogue's hooks to them.
+// The main window: construction of its controls and timers, and the binding of the
+// dialogue's hooks to them.
 #include "main/Main_Form.h"
 
 #include "data/Configuration.h"
@@ -22,8 +22,6 @@
 TForm_KardunGAS* Form_KardunGAS = nullptr;
 
 namespace {
-// Script action that marks the link connected.
-constexpr int Action_Set_Connected = 24;
 // Script condition: the identification was not accepted.
 constexpr int Condition_Ident_Status = 200;
 // Script condition: the RPM-dependence table size just read is one the program holds.
@@ -64,27 +62,6 @@ TForm_KardunGAS::TForm_KardunGAS(TComponent* Owner) : TForm(Owner)
     For_Each_Part([this](auto& Part) { Part.Create_Part(this, Panel_KardunGAS); });
     Create_Timers();
 
-    // The serial port component as the window describes it.
-    ComPort = std::make_unique<TComPort>();
-    ComPort->BeginUpdate();
-    ComPort->SetBaudRate(br9600);
-    ComPort->SetPort("ttyUSB0");   // replaced by the setting Port_Name before opening
-    ComPort->Parity().SetBits(prNone);
-    ComPort->SetStopBits(sbOneStopBit);
-    ComPort->SetDataBits(dbEight);
-    ComPort->SetEvents(AllComEvents());
-    ComPort->FlowControl().SetOutCTSFlow(false);
-    ComPort->FlowControl().SetOutDSRFlow(false);
-    ComPort->FlowControl().SetControlDTR(dtrDisable);
-    ComPort->FlowControl().SetControlRTS(rtsDisable);
-    ComPort->FlowControl().SetXonXoffOut(false);
-    ComPort->FlowControl().SetXonXoffIn(false);
-    ComPort->Timeouts().SetReadInterval(2000);
-    ComPort->EndUpdate();
-    ComPort->OnAfterOpen = [this](TCustomComPort* Sender) { ComPortAfterOpen(Sender); };
-    ComPort->OnAfterClose = [this](TCustomComPort* Sender) { ComPortAfterClose(Sender); };
-    ComPort->OnRxChar = [this](TCustomComPort* Sender, int Count) { ComPortRxChar(Sender, Count); };
-
     OnCreate = [this](TObject* Sender) { FormCreate(Sender); };
     OnShow = [this](TObject* Sender) { FormShow(Sender); };
     OnActivate = [this](TObject* Sender) { FormActivate(Sender); };
@@ -114,12 +91,7 @@ TForm_KardunGAS::~TForm_KardunGAS()
 {
     // Handlers that reach the controls go before the controls do.
     PageControl_KardunGAS->OnChange = nullptr;
-    if (ComPort) {
-        ComPort->OnAfterOpen = nullptr;
-        ComPort->OnAfterClose = nullptr;
-        ComPort->OnRxChar = nullptr;
-        ComPort->Close();
-    }
+    Link.Port_Shut();
     // Every hook the parts and the link bound is released.
     For_Each_Part([](auto& Part) { Part.Unbind_Part(); });
     Link_Hooks.Release_All();
@@ -138,26 +110,18 @@ TForm_KardunGAS::~TForm_KardunGAS()
 
 void TForm_KardunGAS::Create_Timers()
 {
-    Timer_Sending = build::Timer(this, "Timer_Sending", 100);
-    Timer_Connect = build::Timer(this, "Timer_Connect", Default_Watchdog_Ms);
-    Timer_Check_Tx = build::Timer(this, "Timer_Check_Tx", 500);
     Timer_Error = build::Timer(this, "Timer_Error", 2000);
     Timer_After_Connect = build::Timer(this, "Timer_After_Connect", 3000);
     Timer_Transmit_Now = build::Timer(this, "Timer_Transmit_Now", 700);
     Timer_Transmit_Save = build::Timer(this, "Timer_Transmit_Save", 1000);
-    Timer_Wait = build::Timer(this, "Timer_Wait", 1000);
     Timer_Connect_Stabil = build::Timer(this, "Timer_Connect_Stabil", 1000);
     Timer_Led_Automat = build::Timer(this, "Timer_Led_Automat", 500);
     Timer_Resize = build::Timer(this, "Timer_Resize", 10);
     Timer_CFG_RPM_Tail = build::Timer(this, "Timer_CFG_RPM_Tail", 500);
     Timer_OSC_Record = build::Timer(this, "Timer_OSC_Record", 2000);
 
-    Timer_Sending->OnTimer = [this](TObject* Sender) { Timer_SendingTimer(Sender); };
-    Timer_Connect->OnTimer = [this](TObject* Sender) { Timer_ConnectTimer(Sender); };
-    Timer_Check_Tx->OnTimer = [this](TObject* Sender) { Timer_Check_TxTimer(Sender); };
     Timer_Error->OnTimer = [this](TObject* Sender) { Timer_ErrorTimer(Sender); };
     Timer_After_Connect->OnTimer = [this](TObject* Sender) { Timer_After_ConnectTimer(Sender); };
-    Timer_Wait->OnTimer = [this](TObject* Sender) { Timer_WaitTimer(Sender); };
     Timer_Connect_Stabil->OnTimer = [this](TObject* Sender) { Timer_Connect_StabilTimer(Sender); };
     Timer_Resize->OnTimer = [this](TObject* Sender) { Timer_ResizeTimer(Sender); };
     Timer_Transmit_Now->OnTimer = [this](TObject* Sender) { Timer_Transmit_NowTimer(Sender); };
@@ -167,17 +131,6 @@ void TForm_KardunGAS::Create_Timers()
 
 void TForm_KardunGAS::Bind_Link()
 {
-    auto Bind = [this](const std::string& Name, Link_Timer& Link, TTimer* Timer) {
-        Link.Bind([Timer](bool On) { Timer->Enabled(On); },
-                  [Timer] { return Timer->Enabled(); },
-                  [Timer](uint32_t Ms) { Timer->Interval(static_cast<int>(Ms)); },
-                  [Timer] { return static_cast<uint32_t>(Timer->Interval()); });
-        Link_Hooks.Add(Name, [&Link] { Link.Unbind(); }, [&Link] { return Link.Bound(); }, &Link);
-    };
-    Bind("Link_Timer_Sending", Link.Link_Timer_Sending, Timer_Sending);
-    Bind("Link_Timer_Connect", Link.Link_Timer_Connect, Timer_Connect);
-    Bind("Link_Timer_Wait", Link.Link_Timer_Wait, Timer_Wait);
-
     Link_Hooks.Bind("Protocol_Hooks.Show_Message", Link.Protocol_Hooks.Show_Message, Show_Message);
     Link_Hooks.Bind("Protocol_Hooks.Enable_Link_Buttons", Link.Protocol_Hooks.Enable_Link_Buttons,
                     [this](bool Enabled) { Enable_Link_Buttons(Enabled); });
@@ -187,9 +140,6 @@ void TForm_KardunGAS::Bind_Link()
     // Script steps of the window; condition 200 falls back to the identification's own
     // judgement when the window goes.
     Link.Param_Codecs_Init();
-    Link.Script_Set_Action(Action_Set_Connected, [this] { Set_Connected(); });
-    Link_Hooks.Add("Script action 24", [this] { Link.Script_Set_Action(Action_Set_Connected, nullptr); },
-                   [this] { return static_cast<bool>(Link.Script_Action_Slot(Action_Set_Connected)); }, &Link);
     Link.Script_Set_Condition(Condition_Ident_Status,
                                         Window_Ident_Check{[this] { return Check_Ident_Status(); }});
     Link_Hooks.Add("Script condition 200",

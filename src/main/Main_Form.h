@@ -1,11 +1,11 @@
 // The main window: the content panel with its seven pages, the status row with the
-// forcing strip, the serial port component and the timers that pace the dialogue with the
-// controller.
+// forcing strip, and the controller link it owns (its port and the timers that pace the
+// dialogue are the link's).
 //
 // The window is made of parts, one per page and one for the status row
 // (Main_Form_<Page>.h, see Main_Form_Part.h): each owns its controls, creates them, binds
 // and releases its hooks and gives its share of the lists the window gathers. What spans
-// the pages stays here: the link (send, receive, time-outs, watchdog, connection states)
+// the pages stays here: what the link reports of its port, replies and connection states
 // in Main_Form_Link.cpp, the start-up, settings and texts in Main_Form_Start.cpp, what the
 // identification changes in Main_Form_Ident.cpp.
 #pragma once
@@ -60,31 +60,16 @@ public:
     TPanel* Panel_KardunGAS = nullptr;
     TPageControl* PageControl_KardunGAS = nullptr;
 
-    // ---- the serial port component ----
-    std::unique_ptr<TComPort> ComPort;
-
-    // ---- timers ----
-    TTimer* Timer_Sending = nullptr;
-    TTimer* Timer_Connect = nullptr;
-    TTimer* Timer_Check_Tx = nullptr;
+    // ---- timers (those that pace the dialogue are the link's) ----
     TTimer* Timer_Error = nullptr;
     TTimer* Timer_After_Connect = nullptr;
     TTimer* Timer_Transmit_Now = nullptr;
     TTimer* Timer_Transmit_Save = nullptr;
-    TTimer* Timer_Wait = nullptr;
     TTimer* Timer_Connect_Stabil = nullptr;
     TTimer* Timer_Led_Automat = nullptr;
     TTimer* Timer_Resize = nullptr;
     TTimer* Timer_CFG_RPM_Tail = nullptr;
     TTimer* Timer_OSC_Record = nullptr;
-    // The watchdog's time without a valid reply before it drops the link (Timer_Connect's
-    // interval). The program keeps Default_Watchdog_Ms; tests shorten it with Watchdog_Time
-    // so that a wait for the drop costs less than a second.
-    static constexpr int Default_Watchdog_Ms = 5000;
-    int Watchdog_Ms = Default_Watchdog_Ms;
-    // Sets the watchdog's time (milliseconds, > 0), the timer's interval with it: a running
-    // watchdog starts again with the new time. User-interface thread only.
-    void Watchdog_Time(int Ms);
     // The link quality's fall: one step per tick of Timer_Connect_Stabil at this interval
     // (milliseconds), tuned with each valid reply; the first tick after the reply waits
     // Reply_Delay + 20 ms longer.
@@ -156,14 +141,7 @@ public:
     // and the yellow-wire list follow.
     void ComboBox_LanguageChange(TObject* Sender);
 
-    // ---- send and receive path ----
-    void Timer_SendingTimer(TObject* Sender);
-    void Transmit_Frame();
-    // The reply's first bytes came: the reply time-out stops and the reply is read as its
-    // bytes arrive, without holding the window thread; Reply_Read judges it once it is
-    // whole (or the port's read time-outs ended it short).
-    void ComPortRxChar(TCustomComPort* Sender, int Count);
-    void Reply_Read(int Expected, int N);
+    // ---- after each reply ----
     // After each receive event that did not end in a port error: the running
     // oscilloscope's next sample, then the steps below.
     void Refresh_After_Reply();
@@ -172,11 +150,8 @@ public:
     // while the table shows); unbound they do nothing.
     std::function<void()> Refresh_Sweep_Step;
     std::function<void()> Refresh_RPM_Tab_Live_Cell;
-    void Timer_ConnectTimer(TObject* Sender);
-    void Timer_Check_TxTimer(TObject* Sender);
     void Timer_ErrorTimer(TObject* Sender);
     void Timer_After_ConnectTimer(TObject* Sender);
-    void Timer_WaitTimer(TObject* Sender);
     void Timer_Connect_StabilTimer(TObject* Sender);
     // 700 ms after the last change of a parameter: the changed letters go to the script
     // sequencer as one request (the last letter's code; the changed list takes every marked
@@ -195,27 +170,9 @@ public:
     // controller (counting its delay, waiting, or being written), or the RPM sweep runs.
     bool Car_File_Save_Held() const;
 
-    // ---- connection states ----
-    void ComPortAfterOpen(TCustomComPort* Sender);
-    void ComPortAfterClose(TCustomComPort* Sender);
-    void Set_Port_Closed();
-    void Port_Error();
-    void Set_Connected();
-    void Set_Not_Connected();
-    // Why what the link was doing is dropped: the watchdog ran out (its message may name the
-    // last frame), or the port was lost or failed.
-    enum class Link_Drop_Cause { Watchdog, Port_Lost };
-    // The one routine that drops what the link was doing and says so: the running read,
-    // write or loader entry, every waiting request (a save is done at once: its file needs
-    // no link) and a send-now change inside its delay, each named once, in one message in
-    // the chosen language. With the link up until now the controller's car number and the
-    // pending automatic save are forgotten. User-interface thread only.
-    void Drop_Link_Work(Link_Drop_Cause Cause);
     // The link buttons of every part.
     void Enable_Link_Buttons(bool Enabled);
     void Gas_Fors_Buttons_Enable(bool Enable);
-    // Closes the port, clears the port error flag and opens the port named by the settings.
-    void Reopen_Port();
 
     // ---- port search and port setup ----
     // The "I" button (shown while not connected): a port search.
@@ -307,14 +264,6 @@ public:
     int Design_Width = Design_Client_Width;
     int Design_Height = Design_Client_Height;
     int Remembered_Page = 0;
-
-    // Watchdog report guard: held while a watchdog run reports.
-    bool Watchdog_Report_Busy = false;
-    // The receive handler is running (a nested call from a modal loop is ignored).
-    bool Receive_Busy = false;
-    // The watchdog's time ran out while a reply was being read: the reply is judged first,
-    // as one that had come just in time; the watchdog runs after it unless it was valid.
-    bool Watchdog_Held = false;
 
     // Every hook bound now by the window's link and its parts (name, release, probe).
     std::vector<Hook_Bindings::Binding> Bound_Hooks() const;
@@ -491,6 +440,25 @@ public:
     // The status row's line and its timer.
     void Status_Timer_Enable(bool On) override;
     void Status_Line_Changed(const Status_Line_State& Line) override;
+
+    // ---- the port and its timers ----
+    // What the link reports of its port, its replies and its connection (see
+    // Controller_Link_Observer), shown on the status row and the pages (Main_Form_Link.cpp).
+    void Frame_Written() override;
+    void Reply_Receiving() override;
+    void Reply_Accepted() override;
+    void Reply_Ended(bool Port_Failed) override;
+    bool Reply_Closes_Program() override;
+    bool Port_Listed() override;
+    void Port_State_Shown(bool Open) override;
+    void Port_Error_Shown() override;
+    bool Port_Search_Running() override;
+    void Port_Error_Paused() override;
+    void Link_Connected() override;
+    void Link_Not_Connected(bool Dropped) override;
+    bool Send_Now_Held() override;
+    void Send_Now_Given_Up() override;
+    void Dropped_Work_Named(const std::vector<std::string>& Keys) override;
 
 private:
     // The big-digit windows' settings keys, right click and the displays that open them.

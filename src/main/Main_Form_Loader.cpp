@@ -69,7 +69,7 @@ void TForm_KardunGAS::Bind_Loader()
             Form_Loader->Show();
     });
     Link_Hooks.Bind("Loader_Window_Hooks.Main_Not_Connected", Loader_Window_Hooks.Main_Not_Connected,
-                    [this] { Set_Not_Connected(); });
+                    [this] { Link.Set_Not_Connected(); });
     Link_Hooks.Bind("Loader_Window_Hooks.Main_Enabled", Loader_Window_Hooks.Main_Enabled,
                     [this](bool On) { Enabled(On); });
     Link_Hooks.Bind("Loader_Window_Hooks.Main_Form_Style", Loader_Window_Hooks.Main_Form_Style, [this] {

@@ -16,25 +16,25 @@ void TForm_KardunGAS::Button_Select_ComPortClick(TObject* Sender)
 void TForm_KardunGAS::Button_Setup_PortClick(TObject* Sender)
 {
     // Cancel changes nothing: the link stays as it is.
-    if (!ComPort->RunSetupDialog())
+    if (!Link.ComPort->RunSetupDialog())
         return;
-    Edit_Port_Name->Text(ComPort->Port());
-    Settings.Port_Name = ComPort->Port();
+    Edit_Port_Name->Text(Link.ComPort->Port());
+    Settings.Port_Name = Link.ComPort->Port();
     Preferred_Port = Settings.Port_Name;
     // A port that is not listed is kept in the settings but not opened.
     if (Port_Exists()) {
         Panel_PortStatus->Caption(Settings.Port_Name);
-        Reopen_Port();
+        Link.Reopen_Port();
     }
 }
 
 bool TForm_KardunGAS::Open_Search_Port()
 {
-    Reopen_Port();
-    if (ComPort->Connected() && !ComPortError)
+    Link.Reopen_Port();
+    if (Link.ComPort->Connected() && !ComPortError)
         return true;
     // The device did not open: the port is shown closed, not as an open port in error.
-    ComPort->Close();
+    Link.ComPort->Close();
     return false;
 }
 

@@ -24,7 +24,6 @@
 
 namespace {
 
-constexpr int Reply_Timeout_Ms = 1500;
 constexpr uint8_t Letter_RPM_Sensitiv = 'E';
 // The code of the RPM-dependence table's write.
 constexpr uint8_t RPM_Tab_Code = 25;
@@ -100,23 +99,24 @@ void TForm_KardunGAS::Sweep_Restore_Before_Close()
         return;
     Configuration.RPM_Sensitiv = Form_RPM->Saved_Sensitiv();
     RPM_Sweep_On = false;
-    if (!Link.Port_Open || !Connected || !ComPort || !ComPort->Connected())
+    TComPort& Port = *link.ComPort;
+    if (!Link.Port_Open || !Connected || !Port.Connected())
         return;
-    Timer_Sending->Enabled(false);
+    link.Timer_Sending->Enabled(false);
     // The letter without the sweep mark, alone, answered within one reply time-out.
     Form_RPM->Button_RPM_StartStop->Down(false);
     link.Set_CFG_Parameter(Letter_RPM_Sensitiv);
-    link.Link_Timer_Sending.Enabled(false);
     link.Frame_Pending = false;
     std::memcpy(link.Sent_Frame, link.TX_Frame, link.Frame_Length);
-    ComPort->PurgeBuffers(true, true);
-    if (ComPort->Write(link.Sent_Frame, link.Frame_Length) != link.Frame_Length)
+    Port.PurgeBuffers(true, true);
+    if (Port.Write(link.Sent_Frame, link.Frame_Length) != link.Frame_Length)
         return;
-    const auto Deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(Reply_Timeout_Ms);
+    const auto Deadline =
+        std::chrono::steady_clock::now() + std::chrono::milliseconds(Controller_Link::Reply_Timeout_Ms);
     uint8_t Reply[3] = {};
     int Have = 0;
     while (Have < 3 && !ComPortError && std::chrono::steady_clock::now() < Deadline)
-        Have += std::max(0, static_cast<int>(ComPort->Read(Reply + Have, 3 - Have)));
+        Have += std::max(0, static_cast<int>(Port.Read(Reply + Have, 3 - Have)));
 }
 
 void TForm_KardunGAS::Bind_Sweep()

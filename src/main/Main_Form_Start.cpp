@@ -252,11 +252,10 @@ void TForm_KardunGAS::FormDestroy(TObject* Sender)
     MiniCFG_Close();
     // A sweep level still in the controller is replaced by the saved one first.
     Sweep_Restore_Before_Close();
-    Timer_Connect->Enabled(false);
-    Timer_Sending->Enabled(false);
+    Link.Timer_Connect->Enabled(false);
+    Link.Timer_Sending->Enabled(false);
     Timer_Error->Enabled(false);
-    if (ComPort && ComPort->Connected())
-        ComPort->Close();
+    Link.ComPort->Close();
     // The samples recorded since the oscilloscope's last block go to its file.
     OSC_Record_Flush();
     // The place it had on the screen (it is hidden by now), within the work area, so that

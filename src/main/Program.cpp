@@ -78,13 +78,7 @@ void Start_Up()
     if (Settings.Search_Port && Form_Port) {
         Form_Port->Search_Ports();
     } else if (Port_Exists()) {
-        try {
-            Form_KardunGAS->ComPort->SetPort(Settings.Port_Name);
-            Form_KardunGAS->ComPort->Open();
-        } catch (const EComPort&) {
-            ComPortError = true;
-            Form_KardunGAS->Set_Port_Closed();
-        }
+        Form_KardunGAS->Link.Reopen_Port();
     } else {
         Form_KardunGAS->Link.Script_Connect();
     }

@@ -15,9 +15,15 @@ Quiet_Observer Quiet;
 // A link just made is a link after Reset(): one place says what the start values are.
 Controller_Link::Controller_Link() : Current_Observer(&Quiet)
 {
+    Port_Setup();
     Reset();
 }
-Controller_Link::~Controller_Link() = default;
+
+// The port goes first, without a report: its events would reach a link half gone.
+Controller_Link::~Controller_Link()
+{
+    Port_Shut();
+}
 
 void Controller_Link::Observe(Controller_Link_Observer* observer)
 {
@@ -94,10 +100,9 @@ void Controller_Link::Reset()
     Request_State.Reset();
     Running = false;
     Set_Up_Tables();
-    // Link timers unbound (their state cleared), every hook cleared.
-    Link_Timer_Sending.Unbind();
-    Link_Timer_Connect.Unbind();
-    Link_Timer_Wait.Unbind();
+    // The link's timers off at their start intervals (the port is left as it is), every
+    // hook cleared.
+    Port_Timers_Reset();
     Protocol_Hooks = Protocol_Hooks_Class{};
     // Car file: no file named by a car number, no load path, hooks cleared.
     CFG_File_Named = false;

@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <ctime>
 #include <initializer_list>
+#include <memory>
 #include <random>
 #include <span>
 #include <string>
@@ -20,6 +21,7 @@
 #include <vector>
 
 #include "data/Password_List.h"
+#include "platform/ui/Timer.h"
 #include "protocol/CFG_File.h"
 #include "protocol/CLB_Codec.h"
 #include "protocol/Controller_Link_Observer.h"
@@ -34,6 +36,7 @@
 #include "protocol/Script.h"
 #include "protocol/Status_Queue.h"
 #include "protocol/Write_Lists.h"
+#include "serial/CPort.h"
 
 class Controller_Link {
 public:
@@ -274,8 +277,8 @@ private:
 public:
 
 
-    // ---- frames, script, requests, link timers, car file, codecs, write lists ----
-    // (Frames.cpp, Script.cpp, Request_State.cpp, Protocol_Hooks.cpp, CFG_File.cpp,
+    // ---- frames, script, requests, hooks, car file, codecs, write lists ----
+    // (Frames.cpp, Script.cpp, Request_State.cpp, Protocol_Hooks.h, CFG_File.cpp,
     //  Param_Codecs.cpp, CLB_Codec.cpp, Write_Lists.cpp)
 
     // ---- frames (Frames.cpp) ----
@@ -465,12 +468,7 @@ public:
     void Script_Read_Service_Timer();
     void Script_Clear_Errors();
 
-    // ---- link timers and hooks (Protocol_Hooks.cpp) ----
-    // The main window's three dialogue timers as the protocol switches them; the main
-    // window binds them at creation. Reset() unbinds them (their state cleared).
-    Link_Timer Link_Timer_Sending;   // Timer_Sending: frame pacing and reply time-out
-    Link_Timer Link_Timer_Connect;   // Timer_Connect: the connection watchdog
-    Link_Timer Link_Timer_Wait;      // Timer_Wait: the script's wait operation
+    // ---- hooks (Protocol_Hooks.h) ----
     // What the frame builders and the sequencer reach outside the protocol; Reset() clears
     // every hook.
     Protocol_Hooks_Class Protocol_Hooks;
@@ -640,7 +638,92 @@ public:
     // per loss of the table). Requests that send no temperature are never refused.
     bool Write_Request_Refused(uint8_t request);
 
+    // ---- the port and its timers (Controller_Link_Port.cpp) ----
+    // The link owns its serial port and the timers that pace the dialogue; their handlers
+    // are the members below. What a window shows of them is reported to the observer.
+    // Every member here runs on the user-interface thread (the port's event thread hands
+    // its events over to it).
+
+    // The watchdog's time without a valid reply before it drops the link (Timer_Connect's
+    // interval). The program keeps Default_Watchdog_Ms; tests shorten it with Watchdog_Time.
+    static constexpr int Default_Watchdog_Ms = 5000;
+    // A reply not begun this long after its frame was written is a time-out.
+    static constexpr int Reply_Timeout_Ms = 1500;
+
+    // The serial port: 9600 8N1, no flow control; its name is the settings' Port_Name when
+    // it is (re)opened. Made with the link, closed and gone with it.
+    std::unique_ptr<TComPort> ComPort;
+    // Frame pacing and reply time-out; the connection watchdog; a connected link's check
+    // that both keep running; the script's wait operation. Made with the link, off.
+    std::unique_ptr<TTimer> Timer_Sending;
+    std::unique_ptr<TTimer> Timer_Connect;
+    std::unique_ptr<TTimer> Timer_Check_Tx;
+    std::unique_ptr<TTimer> Timer_Wait;
+    int Watchdog_Ms = Default_Watchdog_Ms;
+    // The receive handler is running (a nested call from a modal loop is ignored).
+    bool Receive_Busy = false;
+    // The watchdog's time ran out while a reply was being read: the reply is judged first,
+    // as one that had come just in time; the watchdog runs after it unless it was valid.
+    bool Watchdog_Held = false;
+    // Held while a watchdog run reports.
+    bool Watchdog_Report_Busy = false;
+
+    // Sets the watchdog's time (milliseconds, > 0), the timer's interval with it: a running
+    // watchdog starts again with the new time.
+    void Watchdog_Time(int ms);
+    // Closes the port, clears the port error flag and opens the port named by the settings;
+    // a device that refuses its line settings leaves the port closed (Set_Port_Closed).
+    void Reopen_Port();
+    // Closes the port without any report (its handlers are dropped first): the owner of the
+    // link goes. The link takes no more port events afterwards.
+    void Port_Shut();
+
+    // Timer_Sending's tick: an armed frame goes out, a port that failed is reopened once it
+    // is listed, a probe repeats, a missing reply is resent or steps its script back.
+    void Timer_SendingTimer(TObject* sender);
+    // Writes the armed frame (a copy kept in Sent_Frame) and starts the reply time-out; a
+    // port that is not open is reopened instead when it is listed.
+    void Transmit_Frame();
+    // The reply's first bytes came: the reply time-out stops and the reply is read as its
+    // bytes arrive, without holding the window thread; Reply_Read judges it once it is
+    // whole (or the port's read time-outs ended it short).
+    void ComPortRxChar(TCustomComPort* sender, int count);
+    void Reply_Read(int expected, int n);
+    // The watchdog: no valid reply for Watchdog_Ms. What the link was doing is dropped and
+    // named; a connected link starts again as after an open, an unconnected one probes.
+    void Timer_ConnectTimer(TObject* sender);
+    void Timer_Check_TxTimer(TObject* sender);
+    void Timer_WaitTimer(TObject* sender);
+
+    // ---- connection states ----
+    void ComPortAfterOpen(TCustomComPort* sender);
+    void ComPortAfterClose(TCustomComPort* sender);
+    // The port is closed (or failed to open): not connected, the watchdog off, the send
+    // timer on to reopen it once it is listed.
+    void Set_Port_Closed();
+    // The port failed: closed, and the connect script armed (the loader keeps polling).
+    void Port_Error();
+    // Script action 24: the controller answered the connect script.
+    void Set_Connected();
+    // The link is down: what it was doing dropped and named (Drop_Link_Work), the watchdog
+    // off, the live status forgotten, the observer told (Link_Not_Connected).
+    void Set_Not_Connected();
+    // Why what the link was doing is dropped: the watchdog ran out (its message may name the
+    // last frame), or the port was lost or failed.
+    enum class Link_Drop_Cause { Watchdog, Port_Lost };
+    // The one routine that drops what the link was doing and says so: the running read,
+    // write or loader entry, every waiting request (a save is done at once: its file needs
+    // no link) and a send-now change inside its delay, each named once, in one message in
+    // the chosen language (the observer's Dropped_Work_Named). With the link up until now the
+    // controller's car number and the pending automatic save are forgotten.
+    void Drop_Link_Work(Link_Drop_Cause cause);
+
 private:
+    // Controller_Link_Port.cpp: the port and the timers made, with their handlers; the
+    // timers off at their start intervals.
+    void Port_Setup();
+    void Port_Timers_Reset();
+
     // Frames.cpp
     uint16_t Image_Remaining() const;   // bytes of the table image not yet transferred
     void Send_Count_Request(uint8_t command, uint8_t count);

@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 struct Status_Line_State;
 
@@ -59,6 +60,49 @@ public:
     virtual void Status_Timer_Enable(bool on) {}
     // The status panel shown with the line's colour and text, or hidden.
     virtual void Status_Line_Changed(const Status_Line_State& line) {}
+
+    // ---- the port and its timers ----
+    // A frame goes out on the open port: the protocol-status panel shows it on its way.
+    virtual void Frame_Written() {}
+    // A reply is about to be judged: nothing decoded before it is still due to be drawn.
+    virtual void Reply_Receiving() {}
+    // A valid reply: the protocol-status panel shows it, the link quality is full again.
+    virtual void Reply_Accepted() {}
+    // The receive ended: the live values decoded in it are drawn now; unless the port
+    // failed on the way, the views that follow every reply take their step (oscilloscope,
+    // sweep, the table's live cell).
+    virtual void Reply_Ended(bool port_failed) {}
+    // Asked after each reply: true when the program closes now (the message of a refused
+    // controller version was closed); the link then arms nothing more.
+    virtual bool Reply_Closes_Program() { return false; }
+    // Whether the port the settings name is one of the machine's serial ports: a closed or
+    // failed port is reopened only then.
+    virtual bool Port_Listed() { return false; }
+    // The port opened (true) or closed: the status row's port panel with its name.
+    virtual void Port_State_Shown(bool open) {}
+    // The port failed: the link-quality panel back to the connection's colours, its fall
+    // stopped.
+    virtual void Port_Error_Shown() {}
+    // Whether a port search runs (it, not the connect script, finds the next port).
+    virtual bool Port_Search_Running() { return false; }
+    // After a port failure: an open port search window waits before its next try.
+    virtual void Port_Error_Paused() {}
+    // The controller answered the connect script (Connected, the watchdog running): the
+    // status row, the link buttons, the search window closed, the after-connect check.
+    virtual void Link_Connected() {}
+    // The link is not connected (any more): the status row, the link buttons, the pending
+    // password write failed; `dropped`: it was up until now (a compact view opened on it
+    // closes).
+    virtual void Link_Not_Connected(bool dropped) {}
+    // A drop: whether the window holds a send-now change of its own not yet asked for (the
+    // table changed in the letters' burst).
+    virtual bool Send_Now_Held() { return false; }
+    // A drop gave up the send-now change inside its delay: its count stops, the window's
+    // own part of it is forgotten.
+    virtual void Send_Now_Given_Up() {}
+    // What a drop cut, as language keys in the order found, each once (never empty): said
+    // in one message, since a later message would replace an earlier one.
+    virtual void Dropped_Work_Named(const std::vector<std::string>& keys) {}
 };
 
 inline Controller_Link_Observer::~Controller_Link_Observer() = default;

@@ -55,20 +55,20 @@ uint8_t Frame_Sum(const uint8_t* bytes, std::size_t length)
 void Controller_Link::Send_Frame()
 {
     Script_Pause = true;
-    Link_Timer_Sending.Enabled(false);
+    Timer_Sending->Enabled(false);
     if (Frame_Length >= 2)
         TX_Frame[Frame_Length - 1] = Frame_Sum(TX_Frame, Frame_Length);
     if (Reply_Length < Min_Reply_Length || Reply_Length > Frame_Buffer_Size) {
         // No reply of this length can be valid: the frame is not armed, the send timer's
         // time-out path takes over as for a reply that never came.
         Frame_Pending = false;
-        Link_Timer_Sending.Interval(1500);
-        Link_Timer_Sending.Enabled(true);
+        Timer_Sending->Interval(Reply_Timeout_Ms);
+        Timer_Sending->Enabled(true);
         return;
     }
     int32_t delay = Settings.Reply_Delay;
-    Link_Timer_Sending.Interval(static_cast<uint32_t>(delay > 0 ? delay : 1));
-    Link_Timer_Sending.Enabled(true);
+    Timer_Sending->Interval(delay > 0 ? delay : 1);
+    Timer_Sending->Enabled(true);
     Frame_Pending = true;
 }
 

@@ -309,8 +309,8 @@ void Controller_Link::Send_Loader_Record_Data()
 
 void Controller_Link::Receiv_Loader_Data()
 {
-    Link_Timer_Sending.Enabled(false);
-    Link_Timer_Connect.Enabled(false);
+    Timer_Sending->Enabled(false);
+    Timer_Connect->Enabled(false);
     // An Exit asked goes first: the technician leaves whatever else waits.
     if (Request_State.Take(Loader_Request_Exit, Request_Target::Loader)) {
         Request_State.Take(Loader_Request_Start, Request_Target::Loader);
@@ -346,7 +346,7 @@ void Controller_Link::Receiv_Loader_Data()
             break;
         }
     }
-    Link_Timer_Connect.Enabled(true);
+    Timer_Connect->Enabled(true);
 }
 
 void Controller_Link::Loader_Connected_Show()

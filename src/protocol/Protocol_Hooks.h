@@ -1,40 +1,12 @@
-// What the frame builders and the script sequencer reach outside the protocol: the main
-// window's three dialogue timers, and the windows and file routines that report, save,
-// load or search; the link holds its timers and hooks (protocol/Controller_Link.h). The
-// main window binds its timers at creation; every other hook is set
-// by the code that owns it. An unset hook is skipped (a query then answers its default).
+// What the frame builders and the script sequencer reach outside the protocol: the windows
+// and file routines that report, save, load or search; the link holds its hooks
+// (protocol/Controller_Link.h). Every hook is set by the code that owns it. An unset hook
+// is skipped (a query then answers its default).
 #pragma once
 
 #include <cstdint>
 #include <functional>
 #include <string>
-
-// One of the main window's timers as the protocol switches it. Unbound, it only keeps
-// what was set (tests read it back); bound, every call goes to the real timer.
-class Link_Timer {
-public:
-    void Enabled(bool on);
-    bool Enabled() const;
-    void Interval(uint32_t ms);
-    uint32_t Interval() const;
-
-    // Binds the timer; all four are needed.
-    void Bind(std::function<void(bool)> set_enabled, std::function<bool()> get_enabled,
-              std::function<void(uint32_t)> set_interval, std::function<uint32_t()> get_interval);
-    void Unbind();
-    bool Bound() const { return static_cast<bool>(set_enabled_); }
-
-    // Counts of switch-ons since the last Unbind/Reset (for tests of the pacing).
-    int Switched_On = 0;
-
-private:
-    bool enabled_ = false;
-    uint32_t interval_ = 0;
-    std::function<void(bool)> set_enabled_;
-    std::function<bool()> get_enabled_;
-    std::function<void(uint32_t)> set_interval_;
-    std::function<uint32_t()> get_interval_;
-};
 
 struct Protocol_Hooks_Class {
     // Typed message window (windows/MSG.h): type (Message_Type), text, colour ($BBGGRR).

@@ -143,6 +143,7 @@ void Controller_Link::Set_Up_Tables()
     // Decoders and status steps of the units built so far (plugged, not owned); each
     // handler captures the link it serves, as the link's own handlers do.
     Actions[23] = [this] { Receiv_Ident_Data(); };
+    Actions[24] = [this] { Set_Connected(); };
     Actions[26] = [this] { Receiv_Current_Data(); };
     Actions[77] = [this] { Receiv_Data_On(); };
     Actions[78] = [this] { Receiv_Data_Off(); };
@@ -150,7 +151,7 @@ void Controller_Link::Set_Up_Tables()
     Conditions[200] = [this] { return Ident_Status_Failed(); };   // the window side plugs in over it
     Own_Condition(202, [] { return Settings.Save_Load_Data; });
     Own_Condition(204, [this] { return (RX_Frame[30] & 0x10) == 0; });
-    Own_Condition(205, [this] { return !Link_Timer_Wait.Enabled(); });
+    Own_Condition(205, [this] { return !Timer_Wait->Enabled(); });
     Own_Condition(206, [] { return Configuration.DS_Correction_ON; });
     Own_Condition(207, [] { return !Configuration.DS_Correction_ON; });
     Own_Condition(208, [this] { return RPM_Tab_Transfer_Done(); });
@@ -185,8 +186,8 @@ void Controller_Link::Run_Control(int32_t op)
     }
     case 4: {
         int32_t ms = Cell(k + 1);
-        Link_Timer_Wait.Interval(static_cast<uint32_t>(ms > 0 ? ms : 1));
-        Link_Timer_Wait.Enabled(true);
+        Timer_Wait->Interval(ms > 0 ? ms : 1);
+        Timer_Wait->Enabled(true);
         Script_PC = k + 2;
         break;
     }
@@ -376,8 +377,8 @@ void Controller_Link::Script_Run()
     if (Running)
         return;
     Running = true;
-    Link_Timer_Sending.Enabled(false);
-    Link_Timer_Connect.Enabled(false);
+    Timer_Sending->Enabled(false);
+    Timer_Connect->Enabled(false);
 
     Serve_Start_Request();
     int cells = 0;
@@ -404,7 +405,7 @@ void Controller_Link::Script_Run()
         }
     }
     Script_Pause = false;
-    Link_Timer_Connect.Enabled(true);
+    Timer_Connect->Enabled(true);
     Running = false;
 }
 

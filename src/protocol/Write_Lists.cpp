@@ -175,7 +175,7 @@ void Controller_Link::Pack_Block_List()
         std::memset(TX_Frame + 2, 0, data);
         Set_CFG_Parameter(code);
         // The encoder armed a single frame of its own: it is never sent.
-        Link_Timer_Sending.Enabled(false);
+        Timer_Sending->Enabled(false);
         Frame_Pending = false;
         packed[n++] = code;
         std::memcpy(packed + n, TX_Frame + 2, data);

@@ -222,7 +222,7 @@ void TForm_Loader::FormShow(TObject* Sender)
     Timer_Loader->Enabled(false);
     Label_Loader_Prompt->Visible(false);
     Button_Loader_Browse->Enabled(true);
-    Link.Link_Timer_Sending.Enabled(false);
+    Link.Timer_Sending->Enabled(false);
     Call_Hook(Loader_Window_Hooks.Main_Not_Connected);
     Call_Hook(Loader_Window_Hooks.Main_Enabled, false);
     Label_Connect_Loader->Visible(true);

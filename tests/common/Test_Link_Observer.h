@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "protocol/Controller_Link.h"
 
@@ -66,6 +67,41 @@ public:
     void Status_Line_Changed(const Status_Line_State& line) override
     { Pass(On_Status_Line_Changed, &O::Status_Line_Changed, line); }
 
+    // ---- the port and its timers ----
+    std::function<void()> On_Frame_Written;
+    std::function<void()> On_Reply_Receiving;
+    std::function<void()> On_Reply_Accepted;
+    std::function<void(bool port_failed)> On_Reply_Ended;
+    std::function<bool()> On_Reply_Closes_Program;
+    std::function<bool()> On_Port_Listed;
+    std::function<void(bool open)> On_Port_State_Shown;
+    std::function<void()> On_Port_Error_Shown;
+    std::function<bool()> On_Port_Search_Running;
+    std::function<void()> On_Port_Error_Paused;
+    std::function<void()> On_Link_Connected;
+    std::function<void(bool dropped)> On_Link_Not_Connected;
+    std::function<bool()> On_Send_Now_Held;
+    std::function<void()> On_Send_Now_Given_Up;
+    std::function<void(const std::vector<std::string>& keys)> On_Dropped_Work_Named;
+
+    void Frame_Written() override { Pass(On_Frame_Written, &O::Frame_Written); }
+    void Reply_Receiving() override { Pass(On_Reply_Receiving, &O::Reply_Receiving); }
+    void Reply_Accepted() override { Pass(On_Reply_Accepted, &O::Reply_Accepted); }
+    void Reply_Ended(bool port_failed) override { Pass(On_Reply_Ended, &O::Reply_Ended, port_failed); }
+    bool Reply_Closes_Program() override { return Ask(On_Reply_Closes_Program, &O::Reply_Closes_Program); }
+    bool Port_Listed() override { return Ask(On_Port_Listed, &O::Port_Listed); }
+    void Port_State_Shown(bool open) override { Pass(On_Port_State_Shown, &O::Port_State_Shown, open); }
+    void Port_Error_Shown() override { Pass(On_Port_Error_Shown, &O::Port_Error_Shown); }
+    bool Port_Search_Running() override { return Ask(On_Port_Search_Running, &O::Port_Search_Running); }
+    void Port_Error_Paused() override { Pass(On_Port_Error_Paused, &O::Port_Error_Paused); }
+    void Link_Connected() override { Pass(On_Link_Connected, &O::Link_Connected); }
+    void Link_Not_Connected(bool dropped) override
+    { Pass(On_Link_Not_Connected, &O::Link_Not_Connected, dropped); }
+    bool Send_Now_Held() override { return Ask(On_Send_Now_Held, &O::Send_Now_Held); }
+    void Send_Now_Given_Up() override { Pass(On_Send_Now_Given_Up, &O::Send_Now_Given_Up); }
+    void Dropped_Work_Named(const std::vector<std::string>& keys) override
+    { Pass(On_Dropped_Work_Named, &O::Dropped_Work_Named, keys); }
+
 private:
     class Nowhere final : public Controller_Link_Observer {};
     Nowhere Nothing;
@@ -80,5 +116,10 @@ private:
             own(args...);
         else
             (Next->*member)(args...);
+    }
+    // A question: the test's own answer when set, otherwise Next's.
+    bool Ask(const std::function<bool()>& own, bool (O::*member)())
+    {
+        return own ? own() : (Next->*member)();
     }
 };

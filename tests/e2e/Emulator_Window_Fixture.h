@@ -72,14 +72,14 @@ protected:
         return N;
     }
     // The watchdog's time for the rows of a table that wait for it, all but one row per kind,
-    // which keeps the program's own (TForm_KardunGAS::Default_Watchdog_Ms): a drop then costs
+    // which keeps the program's own (Controller_Link::Default_Watchdog_Ms): a drop then costs
     // under a second. Short_Watchdog starts the watchdog again with it, so call it once the
     // row has asked all it asks of the silent controller; Whole_Watchdog gives the program
     // its own time back once the drop came, so that a slow reply on a busy machine never
     // drops a link the row needs.
     static constexpr int Short_Watchdog_Ms = 900;
-    void Short_Watchdog() { Main()->Watchdog_Time(Short_Watchdog_Ms); }
-    void Whole_Watchdog() { Main()->Watchdog_Time(TForm_KardunGAS::Default_Watchdog_Ms); }
+    void Short_Watchdog() { Main()->Link.Watchdog_Time(Short_Watchdog_Ms); }
+    void Whole_Watchdog() { Main()->Link.Watchdog_Time(Controller_Link::Default_Watchdog_Ms); }
     bool Wait_Command(uint8_t Command, size_t Count, int Timeout_Ms = 15000)
     {
         return Pump_Until([&] { return Count_Of(Command) >= Count; }, Timeout_Ms);

@@ -157,7 +157,7 @@ TEST_F(Link_E2E, AReceiveEventDeliveredInsideTheReceiveHandlerIsIgnored)
         uint8_t Before[Frame_Buffer_Size];
         std::memcpy(Before, Current_Link().RX_Frame, sizeof Before);
         const auto Start = std::chrono::steady_clock::now();
-        Main()->ComPortRxChar(Main()->ComPort.get(), 5);
+        Main()->Link.ComPortRxChar(Main()->Link.ComPort.get(), 5);
         Longest_Ms = std::max<long>(Longest_Ms, static_cast<long>(
             std::chrono::duration_cast<Ms>(std::chrono::steady_clock::now() - Start).count()));
         EXPECT_EQ(std::memcmp(Before, Current_Link().RX_Frame, sizeof Before), 0);
@@ -402,7 +402,7 @@ TEST_F(Link_E2E, WithThePortErrorFlagSetNothingIsWritten)
     ComPortError = true;
     Emu.Clear_Log();
     Current_Link().Send_Connect();
-    Main()->Transmit_Frame();
+    Main()->Link.Transmit_Frame();
     // No event loop runs here, so nothing can reopen the port meanwhile.
     std::this_thread::sleep_for(Ms(400));
     EXPECT_EQ(Emu.Log_Size(), 0u);

@@ -91,7 +91,7 @@ TEST_F(MiniCFG_E2E, TheCompactWindowClosesWhenTheLinkDrops)
         } else if (How == Drop::Silent) {
             ASSERT_NO_FATAL_FAILURE(Go_Silent());
         } else {
-            F->Set_Port_Closed();
+            F->Link.Set_Port_Closed();
         }
         Pump_For(200);
         const bool Open = How == Drop::Not_Connected;

@@ -63,7 +63,7 @@ protected:
     void Reconnect()
     {
         Emu.Clear_Log();
-        Main()->Timer_ConnectTimer(nullptr);
+        Main()->Link.Timer_ConnectTimer(nullptr);
         ASSERT_TRUE(Pump_Until([&] { return Count_Of(Read_Password) > 0 && Connected; }, 15000));
         ASSERT_TRUE(Pump_Until([&] { return Polls_After(0x2B) >= 1; }, 30000));
     }
@@ -284,7 +284,7 @@ const Failure_Row Failure_Rows[] = {
      [](Password_E2E& T) { T.Emu.Inject_Fault(emu::Fault::No_Reply, 0, Write_Password); },
      [](Password_E2E& T) {
          ASSERT_TRUE(T.Wait_Command(Write_Password, 2));
-         T.Main()->Timer_ConnectTimer(nullptr);   // the watchdog's time is up
+         T.Main()->Link.Timer_ConnectTimer(nullptr);   // the watchdog's time is up
      },
      true, "Error_CFG_Transmitt"},
     {"Link_Dropped_During_The_Write",
@@ -294,7 +294,7 @@ const Failure_Row Failure_Rows[] = {
     {"Not_Connected",
      [](Password_E2E& T) {
          T.Emu.Set_Silent(true);
-         T.Main()->Timer_ConnectTimer(nullptr);
+         T.Main()->Link.Timer_ConnectTimer(nullptr);
          ASSERT_FALSE(Connected);
      },
      [](Password_E2E&) {}, false, "Error_CFG_Transmitt"},

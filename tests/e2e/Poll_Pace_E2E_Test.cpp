@@ -59,10 +59,10 @@ TEST_F(Poll_Pace_E2E, TheLampShowsEveryFrameAndTheChartIsDrawnAfterTheNextFrameI
     TPicture& Chart = F->Image_CLB->Picture();
     const auto Repaint = Chart.On_Changed;
     Chart.On_Changed = [&](const TRect& Area) {
-        if (F->Receive_Busy) {
+        if (F->Link.Receive_Busy) {
             ++From_Receives;
             EXPECT_TRUE(Current_Link().Frame_Pending);
-            EXPECT_TRUE(F->Timer_Sending->Enabled() && F->Timer_Sending->Interval() == Settings.Reply_Delay);
+            EXPECT_TRUE(F->Link.Timer_Sending->Enabled() && F->Link.Timer_Sending->Interval() == Settings.Reply_Delay);
         }
         Repaint(Area);
     };

@@ -92,7 +92,7 @@ protected:
     {
         Create();
         Form_Port = Create_Form<TForm_Port>(nullptr, Main()->Link);
-        Main()->ComPort->OnBeforeOpen = [this, Also](TCustomComPort* Port) {
+        Main()->Link.ComPort->OnBeforeOpen = [this, Also](TCustomComPort* Port) {
             Opens.push_back(Port->Port());
             if (Also)
                 Also();
@@ -169,7 +169,7 @@ TEST_F(Port_Search_E2E, TriesThePreferredPortBetweenTheOthersSkipsOneThatWillNot
     EXPECT_FALSE(Port_Search.Port_Search_On);
     EXPECT_FALSE(Form_Port->Timer_Select_ComPort->Enabled());
     EXPECT_EQ(Settings.Port_Name, "ttyC");
-    EXPECT_EQ(Main()->ComPort->Port(), "ttyC");
+    EXPECT_EQ(Main()->Link.ComPort->Port(), "ttyC");
     EXPECT_EQ(Main()->Edit_Port_Name->Text(), "ttyC");
     EXPECT_EQ(Main()->Panel_PortStatus->Caption(), "ttyC");
     // The settings file keeps the port found.
@@ -200,16 +200,16 @@ TEST_F(Port_Search_E2E, ClosingTheWindowAfterASwitchLeavesTheCurrentPort)
     EXPECT_EQ(Open_Order(), (Names{"ttyA", "ttyD"}));
     EXPECT_GE(Count_Of(D, Probe), D_Before + 2);
     EXPECT_EQ(Count_Of(A, Probe), A_Before);
-    EXPECT_TRUE(Main()->ComPort->Connected());
-    EXPECT_EQ(Main()->ComPort->Port(), "ttyD");
+    EXPECT_TRUE(Main()->Link.ComPort->Connected());
+    EXPECT_EQ(Main()->Link.ComPort->Port(), "ttyD");
     EXPECT_EQ(Settings.Port_Name, "ttyD");
     EXPECT_FALSE(Form_Port->Timer_Select_ComPort->Enabled());
     // A port error later: a fresh search a second on, only when the settings ask for it.
-    Main()->Port_Error();
+    Main()->Link.Port_Error();
     EXPECT_EQ(Form_Port->Timer_Select_ComPort->Interval(), 1000);
     EXPECT_FALSE(Form_Port->Timer_Select_ComPort->Enabled());
     Settings.Search_Port = true;
-    Main()->Port_Error();
+    Main()->Link.Port_Error();
     EXPECT_TRUE(Form_Port->Timer_Select_ComPort->Enabled());
 }
 
@@ -264,7 +264,7 @@ TEST_F(Port_Search_E2E, SetupPortMovesToAnotherListedPortAndCancelKeepsEverythin
     emu::Controller_Emulator& C = Emulator("ttyC", false);
     Settings_File("ttyP", false);
     Start();
-    ASSERT_TRUE(Main()->ComPort->Connected());
+    ASSERT_TRUE(Main()->Link.ComPort->Connected());
     ASSERT_FALSE(ComPortError);
     auto Setup = [](int Result, std::function<void(TComSetupFrm*)> Choose) {
         ui::TDialog_Answer Answer;
@@ -285,7 +285,7 @@ TEST_F(Port_Search_E2E, SetupPortMovesToAnotherListedPortAndCancelKeepsEverythin
 
     auto Line = [this] {
         termios2 T{};
-        EXPECT_EQ(ioctl(Main()->ComPort->Handle(), TCGETS2, &T), 0);
+        EXPECT_EQ(ioctl(Main()->Link.ComPort->Handle(), TCGETS2, &T), 0);
         return T;
     };
 
@@ -298,9 +298,9 @@ TEST_F(Port_Search_E2E, SetupPortMovesToAnotherListedPortAndCancelKeepsEverythin
         Pick(D->Combo5, "Odd");
         Keep_Shot(D, "port_setup.png");
     });
-    EXPECT_TRUE(Main()->ComPort->RunSetupDialog());
+    EXPECT_TRUE(Main()->Link.ComPort->RunSetupDialog());
     EXPECT_EQ(Opens.size(), 1u);
-    EXPECT_TRUE(Main()->ComPort->Connected());
+    EXPECT_TRUE(Main()->Link.ComPort->Connected());
     EXPECT_EQ(Line().c_ospeed, 19200u);
     EXPECT_TRUE(Line().c_cflag & PARODD);
 
@@ -312,8 +312,8 @@ TEST_F(Port_Search_E2E, SetupPortMovesToAnotherListedPortAndCancelKeepsEverythin
     });
     Main()->Button_Setup_Port->Click();
     EXPECT_EQ(Opens.size(), 1u);
-    EXPECT_EQ(Main()->ComPort->Port(), "ttyP");
-    EXPECT_TRUE(Main()->ComPort->Connected());
+    EXPECT_EQ(Main()->Link.ComPort->Port(), "ttyP");
+    EXPECT_TRUE(Main()->Link.ComPort->Connected());
     EXPECT_EQ(Line().c_ospeed, 19200u);
     EXPECT_TRUE(Line().c_cflag & PARODD);
     EXPECT_EQ(Settings.Port_Name, "ttyP");
@@ -321,7 +321,7 @@ TEST_F(Port_Search_E2E, SetupPortMovesToAnotherListedPortAndCancelKeepsEverythin
     // OK on another listed port: there it goes, and the controller answers there.
     Setup(mrOk, [&](TComSetupFrm* D) { Pick(D->Combo1, "ttyC"); });
     Main()->Button_Setup_Port->Click();
-    EXPECT_EQ(Main()->ComPort->Port(), "ttyC");
+    EXPECT_EQ(Main()->Link.ComPort->Port(), "ttyC");
     EXPECT_EQ(Main()->Edit_Port_Name->Text(), "ttyC");
     EXPECT_EQ(Settings.Port_Name, "ttyC");
     EXPECT_EQ(Preferred_Port, "ttyC");
@@ -330,17 +330,17 @@ TEST_F(Port_Search_E2E, SetupPortMovesToAnotherListedPortAndCancelKeepsEverythin
 
     // A name the list does not have: no selection, OK keeps it, and it is not opened.
     const size_t Opened = Opens.size();
-    Main()->ComPort->Close();
-    Main()->ComPort->SetPort("ttyGONE");
+    Main()->Link.ComPort->Close();
+    Main()->Link.ComPort->SetPort("ttyGONE");
     Setup(mrOk, [&](TComSetupFrm* D) {
         EXPECT_EQ(D->Combo1->ItemIndex(), -1);
         EXPECT_EQ(D->Combo1->Text(), "");
     });
     Main()->Button_Setup_Port->Click();
-    EXPECT_EQ(Main()->ComPort->Port(), "ttyGONE");
+    EXPECT_EQ(Main()->Link.ComPort->Port(), "ttyGONE");
     EXPECT_EQ(Settings.Port_Name, "ttyGONE");
     EXPECT_EQ(Preferred_Port, "ttyGONE");
-    EXPECT_FALSE(Main()->ComPort->Connected());
+    EXPECT_FALSE(Main()->Link.ComPort->Connected());
     EXPECT_EQ(Opens.size(), Opened);
 }
 

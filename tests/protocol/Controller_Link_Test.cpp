@@ -61,11 +61,11 @@ TEST_F(Controller_Link_Test, ResetGivesBackEveryPartAsALinkJustMade)
          }},
         {"timers and hooks",
          [](Controller_Link& L) {
-             L.Link_Timer_Wait.Enabled(true);
+             L.Timer_Wait->Enabled(true);
              L.Protocol_Hooks.Enable_Link_Buttons = [](bool) {};
          },
          [](const Controller_Link& L, const Controller_Link& N) {
-             return L.Link_Timer_Wait.Enabled() == N.Link_Timer_Wait.Enabled() &&
+             return L.Timer_Wait->Enabled() == N.Timer_Wait->Enabled() &&
                     static_cast<bool>(L.Protocol_Hooks.Enable_Link_Buttons) ==
                         static_cast<bool>(N.Protocol_Hooks.Enable_Link_Buttons);
          }},
@@ -130,7 +130,7 @@ TEST_F(Controller_Link_Test, ALinkOfItsOwnKeepsItsDialogueApartFromTheProgramsLi
     L.Script_Connect();   // the probe is armed on this link
     EXPECT_TRUE(L.Frame_Pending);
     EXPECT_EQ(L.TX_Frame[1], 0x21);
-    EXPECT_TRUE(L.Link_Timer_Sending.Enabled());
+    EXPECT_TRUE(L.Timer_Sending->Enabled());
     EXPECT_EQ(L.Script_Connect_Count, 1u);
     EXPECT_EQ(L.Request_State.Running_Kind(), Script_Kind::Connect);
 
@@ -143,7 +143,7 @@ TEST_F(Controller_Link_Test, ALinkOfItsOwnKeepsItsDialogueApartFromTheProgramsLi
 
     EXPECT_FALSE(Program.Frame_Pending);
     EXPECT_EQ(Program.TX_Frame[1], 0);
-    EXPECT_FALSE(Program.Link_Timer_Sending.Enabled());
+    EXPECT_FALSE(Program.Timer_Sending->Enabled());
     EXPECT_EQ(Program.Script_Connect_Count, Program_Connects);
     EXPECT_EQ(Program.Request_State.Running_Kind(), Script_Kind::None);
     EXPECT_EQ(Program.Request_State.Request_Code(), 0);

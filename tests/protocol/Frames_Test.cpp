@@ -40,8 +40,8 @@ TEST_F(Frames_Test, Probe_Is_Armed_Not_Written_And_Its_Reply_Sets_The_Ident_Leng
     EXPECT_EQ(link.Reply_Length, 4);
     EXPECT_TRUE(link.Frame_Pending);
     EXPECT_TRUE(link.Script_Pause);
-    EXPECT_TRUE(link.Link_Timer_Sending.Enabled());
-    EXPECT_EQ(link.Link_Timer_Sending.Interval(), 60u);
+    EXPECT_TRUE(link.Timer_Sending->Enabled());
+    EXPECT_EQ(link.Timer_Sending->Interval(), 60);
 
     link.Sent_Frame[0] = 0x61;
     link.Sent_Frame[1] = 0x21;

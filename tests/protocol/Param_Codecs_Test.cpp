@@ -254,7 +254,7 @@ TEST_F(Param_Codecs_Test, Lists_Have_Their_Lengths_And_Merge_Marked_Letters_With
     Bytes expected(113, 0);
     expected[0] = 0x81, expected[55] = 0x82, expected[110] = 'A', expected[111] = 0x12, expected[112] = 0x34;
     EXPECT_EQ(Bytes(link.TX_Frame + 2, link.TX_Frame + 115), expected);
-    EXPECT_FALSE(link.Frame_Pending || link.Link_Timer_Sending.Enabled());
+    EXPECT_FALSE(link.Frame_Pending || link.Timer_Sending->Enabled());
 }
 
 TEST_F(Param_Codecs_Test, The_Identity_Check_Speaks_Only_Of_An_Existing_Car_File_With_Another_Identity)

@@ -151,9 +151,9 @@ TEST_F(Script_Test, Connect_Reads_Everything_Then_Polls)
     EXPECT_EQ(live_decodes, 3);
     EXPECT_TRUE(messages.empty());
     // Every step ends with the watchdog running and a frame paced by the reply delay.
-    EXPECT_TRUE(link.Link_Timer_Connect.Enabled());
-    EXPECT_TRUE(link.Link_Timer_Sending.Enabled());
-    EXPECT_EQ(link.Link_Timer_Sending.Interval(), 60u);
+    EXPECT_TRUE(link.Timer_Connect->Enabled());
+    EXPECT_TRUE(link.Timer_Sending->Enabled());
+    EXPECT_EQ(link.Timer_Sending->Interval(), 60);
 }
 
 TEST_F(Script_Test, Refused_Identification_Only_Polls_Live_Data)
@@ -380,7 +380,7 @@ TEST_F(Script_Test, Program_Counter_And_Cells_Stay_Inside_The_Script)
     Load({54, 1, 1});
     link.Script_Run();
     EXPECT_FALSE(link.Frame_Pending);
-    EXPECT_TRUE(link.Link_Timer_Connect.Enabled());   // the watchdog takes over
+    EXPECT_TRUE(link.Timer_Connect->Enabled());   // the watchdog takes over
 }
 
 TEST_F(Script_Test, Nested_Run_Is_Ignored)
@@ -416,8 +416,8 @@ TEST_F(Script_Test, Wait_Operation_Arms_The_Wait_Timer)
 {
     Load({4, 250, 205, 3, 25, 0, 88});
     link.Script_Run();
-    EXPECT_TRUE(link.Link_Timer_Wait.Enabled());
-    EXPECT_EQ(link.Link_Timer_Wait.Interval(), 250u);
+    EXPECT_TRUE(link.Timer_Wait->Enabled());
+    EXPECT_EQ(link.Timer_Wait->Interval(), 250);
     EXPECT_EQ(link.TX_Frame[1], 0x2E);   // the timer still runs: condition 205 does not hold
 }
 

@@ -28,7 +28,7 @@ TEST_F(Main_Form_Parts, EveryHookAPartBindsIsReleasedWhenTheWindowGoes)
         "Settings_Hooks.To_Form",             // Settings page
         "Settings_Hooks.About_Apply",         // About page
         "Controller_Link observer",           // the link's reports
-        "Link_Timer_Sending",                 // the link
+        "Protocol_Hooks.Show_Message",        // the link
         "Script condition 200",
         "Key_File report",
     };

@@ -81,25 +81,27 @@ TEST_F(Main_Window, MakeUpPagesStatusRowForcingStripAndTimers)
         {"Timer_Transmit_Save", 1000}, {"Timer_Wait", 1000}, {"Timer_Connect_Stabil", 1000},
         {"Timer_Led_Automat", 500}, {"Timer_Resize", 10}, {"Timer_CFG_RPM_Tail", 500},
         {"Timer_OSC_Record", 2000}};
+    // The timers that pace the dialogue are the link's, the others the window's.
+    const TTimer* const Link_Timers[] = {F->Link.Timer_Sending.get(), F->Link.Timer_Connect.get(),
+                                         F->Link.Timer_Check_Tx.get(), F->Link.Timer_Wait.get()};
     for (const auto& [Name, Interval] : Timers) {
-        auto* T = dynamic_cast<TTimer*>(F->FindComponent(Name));
+        auto* T = dynamic_cast<const TTimer*>(F->FindComponent(Name));
+        for (const TTimer* L : Link_Timers)
+            if (!T && L->Name() == Name)
+                T = L;
         ASSERT_NE(T, nullptr) << Name;
         EXPECT_EQ(T->Interval(), Interval) << Name;
         EXPECT_FALSE(T->Enabled()) << Name;
     }
     // The port component as the window describes it.
-    EXPECT_EQ(F->ComPort->BaudRate(), br9600);
-    EXPECT_EQ(F->ComPort->DataBits(), dbEight);
-    EXPECT_EQ(F->ComPort->Parity().Bits(), prNone);
-    EXPECT_EQ(F->ComPort->FlowControl().FlowControl(), fcNone);
-    EXPECT_EQ(F->ComPort->Timeouts().ReadInterval(), 2000);
-    EXPECT_EQ(F->ComPort->Events(), AllComEvents());
-    EXPECT_FALSE(F->ComPort->Connected());
-    // The protocol's timers are this window's.
-    Current_Link().Link_Timer_Sending.Interval(77);
-    EXPECT_EQ(F->Timer_Sending->Interval(), 77);
+    EXPECT_EQ(F->Link.ComPort->BaudRate(), br9600);
+    EXPECT_EQ(F->Link.ComPort->DataBits(), dbEight);
+    EXPECT_EQ(F->Link.ComPort->Parity().Bits(), prNone);
+    EXPECT_EQ(F->Link.ComPort->FlowControl().FlowControl(), fcNone);
+    EXPECT_EQ(F->Link.ComPort->Timeouts().ReadInterval(), 2000);
+    EXPECT_EQ(F->Link.ComPort->Events(), AllComEvents());
+    EXPECT_FALSE(F->Link.ComPort->Connected());
     F->Free();
-    EXPECT_FALSE(Current_Link().Link_Timer_Sending.Bound());
 }
 
 TEST_F(Main_Window, CreationAppliesTheSettingsFile)
@@ -175,7 +177,7 @@ TEST_F(Main_Window, ConnectionStatesOnTheStatusRow)
     Configuration.Program_Name = "MerivantGD2";
     Configuration.GI_Num = 4;
 
-    F->Set_Connected();
+    F->Link.Set_Connected();
     EXPECT_TRUE(Connected);
     EXPECT_EQ(F->Panel_ConnectStatus->Caption(), "MerivantGD2");
     EXPECT_EQ(F->Panel_ConnectStatus->Color(), 0x00FF00);
@@ -183,8 +185,8 @@ TEST_F(Main_Window, ConnectionStatesOnTheStatusRow)
     EXPECT_TRUE(F->Panel_ProtokolStatus->Visible());
     EXPECT_FALSE(F->Button_Select_ComPort->Visible());
     EXPECT_TRUE(F->Timer_After_Connect->Enabled());
-    EXPECT_TRUE(F->Timer_Check_Tx->Enabled());
-    EXPECT_TRUE(F->Timer_Connect->Enabled());
+    EXPECT_TRUE(F->Link.Timer_Check_Tx->Enabled());
+    EXPECT_TRUE(F->Link.Timer_Connect->Enabled());
     for (TButton* B : {F->Button_WorkMode, F->Button_CFG_Receiv, F->Button_CFG_Transmitt,
                        F->Button_CFG_RPM_set, F->Button_CFG_RPM_IdleRun, F->Button_CLB_Receiv,
                        F->Button_CLB_Transmitt, F->Button_ERR_Clear, F->Button_CFG_User_Password,
@@ -197,7 +199,7 @@ TEST_F(Main_Window, ConnectionStatesOnTheStatusRow)
     F->Label_ERR_CPU_Freq_MHz->Caption("16");
     F->Label_ERR_Quartz_Freq_Err->Visible(true);
     Current_Link().Ask_Request(3);
-    F->Set_Not_Connected();
+    F->Link.Set_Not_Connected();
     EXPECT_FALSE(Connected);
     EXPECT_EQ(Current_Link().Request_State.Request_Code(), 0);
     EXPECT_EQ(F->Panel_ConnectStatus->Color(), 0x0000FF);
@@ -210,21 +212,21 @@ TEST_F(Main_Window, ConnectionStatesOnTheStatusRow)
     EXPECT_FALSE(F->Button_CFG_Receiv->Enabled());
     EXPECT_EQ(F->Label_ERR_CPU_Freq_MHz->Caption(), "0");
     EXPECT_FALSE(F->Label_ERR_Quartz_Freq_Err->Visible());
-    EXPECT_FALSE(F->Timer_Connect->Enabled());
+    EXPECT_FALSE(F->Link.Timer_Connect->Enabled());
 
     // A controller of a refused version disabled the window: losing the link enables it.
     F->Enabled(false);
-    F->Set_Not_Connected();
+    F->Link.Set_Not_Connected();
     EXPECT_TRUE(F->Enabled());
 
     Current_Link().Port_Open = true;
-    F->Set_Port_Closed();
+    F->Link.Set_Port_Closed();
     EXPECT_FALSE(Current_Link().Port_Open);
     EXPECT_EQ(F->Panel_PortStatus->Caption(), "ttyTEST2");
     EXPECT_EQ(F->Panel_PortStatus->Color(), 0x0000FF);
     EXPECT_EQ(F->Panel_PortStatus->Font().Color(), 0xFFFFFF);
-    EXPECT_TRUE(F->Timer_Sending->Enabled());
-    EXPECT_FALSE(F->Timer_Check_Tx->Enabled());
+    EXPECT_TRUE(F->Link.Timer_Sending->Enabled());
+    EXPECT_FALSE(F->Link.Timer_Check_Tx->Enabled());
 }
 
 TEST_F(Main_Window, WatchdogReportsByTheLastCommandAndGivesItsGuardBack)
@@ -237,12 +239,12 @@ TEST_F(Main_Window, WatchdogReportsByTheLastCommandAndGivesItsGuardBack)
         Current_Link().Sent_Frame[1] = Command;
         Form_MSG->Stored = MSG_Message{};
         Form_MSG->Pending = false;
-        F->Timer_ConnectTimer(F->Timer_Connect);
+        F->Link.Timer_ConnectTimer(F->Link.Timer_Connect.get());
         return Form_MSG->Pending ? Form_MSG->Stored.Text : std::string("<none>");
     };
     EXPECT_EQ(Run_After(0x26), "<none>");   // a live-data read reports nothing ...
     EXPECT_FALSE(Connected);
-    EXPECT_FALSE(F->Watchdog_Report_Busy);
+    EXPECT_FALSE(F->Link.Watchdog_Report_Busy);
     // ... and does not keep later runs from reporting.
     EXPECT_EQ(Run_After(0x25), "Error_Data_Transmitt");
     EXPECT_EQ(Form_MSG->Stored.Type, 7);
@@ -292,20 +294,20 @@ TEST_F(Main_Window, APortThatIsNotListedIsNeitherOpenedNorWritten)
     Settings.Port_Name = "/nonexistent/ttyNONE";
     EXPECT_FALSE(Port_Exists());
     ComPortError = true;
-    F->Timer_Connect->Enabled(false);
-    F->Timer_Sending->Enabled(true);
-    ASSERT_TRUE(F->Timer_Sending->Fire_Tick());
-    EXPECT_FALSE(F->ComPort->Connected());
+    F->Link.Timer_Connect->Enabled(false);
+    F->Link.Timer_Sending->Enabled(true);
+    ASSERT_TRUE(F->Link.Timer_Sending->Fire_Tick());
+    EXPECT_FALSE(F->Link.ComPort->Connected());
     EXPECT_TRUE(ComPortError);   // not cleared: no reopen was tried
 
     // A frame armed while the port is closed is not written and the port stays closed.
     ComPortError = false;
     Current_Link().Port_Open = false;
     Current_Link().Send_Connect();
-    F->Transmit_Frame();
+    F->Link.Transmit_Frame();
     EXPECT_FALSE(Current_Link().Frame_Pending);
     EXPECT_EQ(Current_Link().Sent_Frame[1], 0x21);
-    EXPECT_FALSE(F->ComPort->Connected());
+    EXPECT_FALSE(F->Link.ComPort->Connected());
 }
 
 TEST_F(Main_Window, MaximisedTheContentFillsTheClientAreaRestoredEverythingHasItsDesignSizeAtEverySwitch)
@@ -569,12 +571,12 @@ TEST_F(Main_Window, StartUpWithoutAListedPortArmsTheProbe)
     Folder->Write("KardunGD.ini", Settings_With_Port("/nonexistent/ttyNONE"));
     Create();
     Start_Up();
-    EXPECT_FALSE(Main()->ComPort->Connected());
+    EXPECT_FALSE(Main()->Link.ComPort->Connected());
     EXPECT_TRUE(Current_Link().Frame_Pending);
     EXPECT_EQ(std::vector<uint8_t>(Current_Link().TX_Frame, Current_Link().TX_Frame + 5),
               (std::vector<uint8_t>{0x61, 0x21, 0x21, 0x21, 0xC4}));
     EXPECT_EQ(Current_Link().Reply_Length, 4);
-    EXPECT_TRUE(Main()->Timer_Sending->Enabled());
+    EXPECT_TRUE(Main()->Link.Timer_Sending->Enabled());
 }
 
 TEST_F(Main_Window, AProgramFileUnderAnotherNameBringsItsIconAndItsOwnBranding)
@@ -588,7 +590,7 @@ TEST_F(Main_Window, AProgramFileUnderAnotherNameBringsItsIconAndItsOwnBranding)
     EXPECT_FALSE(Main()->GroupBox_About_Technic->Visible());
     Start_Up();   // no Service.ico yet: the built-in icon stays, nothing fails
     EXPECT_EQ(Main()->Icon(), nullptr);
-    EXPECT_FALSE(Main()->ComPort->Connected());
+    EXPECT_FALSE(Main()->Link.ComPort->Connected());
 
     // With its own icon beside it, the program file shows that icon on its windows.
     QImage Picture(16, 16, QImage::Format_ARGB32);
@@ -612,7 +614,7 @@ TEST_F(Main_Window_Texts, TheRenderedWindowShowsThePortClosedStateInRed)
     Folder->Write("KardunGD.ini", Settings_With_Port("ttyTEST5"));
     W = std::make_unique<Windows>();
     TForm_KardunGAS* F = W->Main;
-    F->Set_Port_Closed();
+    F->Link.Set_Port_Closed();
     F->Show();
     Pump_For(50);
     const std::string Window_Png = Folder->File("main_window.png");
