@@ -1,5 +1,6 @@
-// The program's link end to end: the main window, its real port component and the
-// controller emulator on a pseudo-terminal named in the settings file.
+// The program's link end to end against the controller emulator on a pseudo-terminal: what
+// the main window shows of it (the window, its link's real port, the port named in the
+// settings file), then the dialogue itself on a link with no window.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -12,6 +13,7 @@
 
 #include "data/Conversions.h"
 #include "data/Settings.h"
+#include "e2e/Emulator_Link_Fixture.h"
 #include "e2e/Emulator_Window_Fixture.h"
 #include "emulator/Emulator.h"
 #include "language/Language.h"
@@ -94,26 +96,6 @@ protected:
 
 };
 
-TEST_F(Link_E2E, TheFirstFrameIsTheProbeAndItRepeatsEvery1500msWithoutAnswer)
-{
-    Emu.Set_Silent(true);
-    Start_Program();
-    EXPECT_TRUE(Current_Link().Port_Open);
-    EXPECT_EQ(Main()->Panel_PortStatus->Color(), 0x00FF00);
-    ASSERT_TRUE(Wait_Command(0x21, 3, 10000));
-    const std::vector<emu::Log_Entry> Log = Emu.Log();
-    ASSERT_FALSE(Log.empty());
-    EXPECT_EQ(Log.front().request, (emu::Bytes{0x61, 0x21, 0x21, 0x21, 0xC4}));
-    const auto T = Times_Of(0x21);
-    for (size_t I = 1; I < T.size(); ++I) {
-        EXPECT_GE(Gap_Ms(T[I - 1], T[I]), 1300) << I;
-        EXPECT_LE(Gap_Ms(T[I - 1], T[I]), 6000) << I;
-    }
-    EXPECT_FALSE(Connected);
-    for (uint8_t C : Emu.Commands())
-        EXPECT_EQ(C, 0x21);
-}
-
 TEST_F(Link_E2E, AValidProbeReplyArmsTheIdentificationWithItsLengthAndTheLinkConnects)
 {
     emu::Ident_Settings Ident = Emu.Ident();
@@ -140,75 +122,6 @@ TEST_F(Link_E2E, AValidProbeReplyArmsTheIdentificationWithItsLengthAndTheLinkCon
     EXPECT_EQ(Main()->Panel_WorkMode->Caption(), Language_Text("Panel_WorkMode_Petrol"));
 }
 
-TEST_F(Link_E2E, AReceiveEventDeliveredInsideTheReceiveHandlerIsIgnored)
-{
-    Start_Program();
-    ASSERT_TRUE(Wait_Connected());
-    // A decoder that, like a modal box, lets the receive event run again inside itself.
-    int Nested = 0;
-    long Longest_Ms = 0;
-    // The poll's own decoder again when the test ends: the fixture's end still polls, and
-    // this one refers to the test's locals.
-    struct Decoder_Back {
-        ~Decoder_Back() { Current_Link().Script_Set_Action(26, [] { Current_Link().Receiv_Current_Data(); }); }
-    } Restore;
-    Current_Link().Script_Set_Action(26, [&] {
-        Current_Link().Receiv_Current_Data();
-        uint8_t Before[Frame_Buffer_Size];
-        std::memcpy(Before, Current_Link().RX_Frame, sizeof Before);
-        const auto Start = std::chrono::steady_clock::now();
-        Main()->Link.ComPortRxChar(Main()->Link.ComPort.get(), 5);
-        Longest_Ms = std::max<long>(Longest_Ms, static_cast<long>(
-            std::chrono::duration_cast<Ms>(std::chrono::steady_clock::now() - Start).count()));
-        EXPECT_EQ(std::memcmp(Before, Current_Link().RX_Frame, sizeof Before), 0);
-        ++Nested;
-    });
-    const size_t Polls = Count_Of(0x26);
-    ASSERT_TRUE(Wait_Command(0x26, Polls + 3, 15000));
-    EXPECT_GE(Nested, 2);
-    EXPECT_LT(Longest_Ms, 1000);   // returned at once: nothing was read
-    EXPECT_TRUE(Connected);
-}
-
-// A spoilt identification reply (another command byte, too short, a wrong sum) is not taken:
-// the frame goes out again after the time-out, with no other frame in between.
-class Link_E2E_Spoilt_Reply : public Link_E2E, public ::testing::WithParamInterface<emu::Fault> {};
-
-TEST_P(Link_E2E_Spoilt_Reply, IsIgnoredAndTheFrameResentAfterTheTimeOut)
-{
-    Emu.Inject_Fault(GetParam(), 1, 0x22);
-    Start_Program();
-    ASSERT_TRUE(Wait_Command(0x22, 2, 12000));
-    const auto T = Times_Of(0x22);
-    EXPECT_GE(Gap_Ms(T[0], T[1]), 1300);
-    const emu::Bytes C = Emu.Commands();
-    EXPECT_EQ(emu::Bytes(C.begin(), C.begin() + 3), (emu::Bytes{0x21, 0x22, 0x22}));
-    EXPECT_TRUE(Wait_Connected());
-}
-
-INSTANTIATE_TEST_SUITE_P(Faults, Link_E2E_Spoilt_Reply,
-                         ::testing::Values(emu::Fault::Wrong_Command, emu::Fault::Short_Reply,
-                                           emu::Fault::Wrong_Sum));
-
-TEST_F(Link_E2E, ATimeOutAfterAnAnnounceRunsTheAnnounceAgain)
-{
-    Start_Program();
-    ASSERT_TRUE(Wait_Connected());
-    // Wait until the connect script has fallen into the poll.
-    ASSERT_TRUE(Pump_Until([&] { return Count_Of(0x26) >= 3; }, 30000));
-    Emu.Inject_Fault(emu::Fault::No_Reply, 1, 0x25);
-    Emu.Clear_Log();
-    Current_Link().Ask_Request(29);   // write the service time: announce, then the write
-    ASSERT_TRUE(Wait_Command(0x36, 1, 15000));
-    const emu::Bytes C = Emu.Commands();
-    std::vector<uint8_t> Writes;
-    for (uint8_t X : C)
-        if (X == 0x25 || X == 0x36)
-            Writes.push_back(X);
-    EXPECT_EQ(Writes, (std::vector<uint8_t>{0x25, 0x25, 0x36}));
-    EXPECT_TRUE(Connected);
-}
-
 TEST_F(Link_E2E, OnceTheVersionMessageWasClosedTheNextReplyClosesTheMainWindow)
 {
     Start_Program();
@@ -220,56 +133,6 @@ TEST_F(Link_E2E, OnceTheVersionMessageWasClosedTheNextReplyClosesTheMainWindow)
     // ... until the version message was closed: the next reply closes it.
     Version_Error_Closed = true;
     EXPECT_TRUE(Pump_Until([this] { return !Main()->Visible(); }, 10000));
-}
-
-// A live-data reply slower than the reply time-out and the watchdog (its bytes 100 ms apart,
-// within the port's read interval) is taken whole and stepped on: nothing is sent while it
-// comes, the watchdog's time running out meanwhile leaves the link up with no message, and
-// the next poll leaves after the reply.
-TEST_F(Link_E2E, AReplySlowerThanTheTimeOutAndTheWatchdogIsTakenWholeWithNothingSentMeanwhile)
-{
-    constexpr int Slow_Byte_Ms = 100;
-    Start_Program();
-    ASSERT_TRUE(Wait_Connected());
-    ASSERT_TRUE(Wait_Command(0x26, 3, 30000));
-    Emu.Set_Byte_Delay(Slow_Byte_Ms);
-    Emu.Inject_Fault(emu::Fault::Slow_Bytes, 1, 0x26);
-    Emu.Clear_Log();
-    ASSERT_TRUE(Wait_Command(0x26, 3, 30000));
-    const std::vector<emu::Log_Entry> Log = Emu.Log();
-    ASSERT_GE(Log.size(), 2u);
-    EXPECT_GT(Gap_Ms(Log[0].reply_start, Log[0].reply_sent), 5000) << "slower than the watchdog";
-    // The next frame was written after the slow reply was handled, Reply_Delay later; one
-    // sent meanwhile would have waited in the line and been read at once.
-    EXPECT_GE(Gap_Ms(Log[0].reply_sent, Log[1].first_byte), Settings.Reply_Delay / 2);
-    EXPECT_EQ(Count_Of(0x21), 0u) << "no reconnect: " << Command_List(Emu.Commands());
-    EXPECT_TRUE(Connected);
-    EXPECT_FALSE(Form_MSG->Pending);
-    EXPECT_FALSE(Form_MSG->Visible());
-}
-
-TEST_F(Link_E2E, TheWatchdogDropsASilentLinkAndRestartsTheConnectScript)
-{
-    Start_Program();
-    ASSERT_TRUE(Wait_Connected());
-    ASSERT_TRUE(Wait_Command(0x26, 2, 10000));
-    Emu.Set_Silent(true);
-    const auto Silent_Since = std::chrono::steady_clock::now();
-    ASSERT_TRUE(Pump_Until([] { return !Connected; }, 15000));
-    const long Took = static_cast<long>(
-        std::chrono::duration_cast<Ms>(std::chrono::steady_clock::now() - Silent_Since).count());
-    EXPECT_GE(Took, 4000);
-    EXPECT_EQ(Main()->Panel_ConnectStatus->Color(), 0x0000FF);
-    // The last command was a live-data read: no message.
-    EXPECT_FALSE(Form_MSG->Pending);
-    EXPECT_FALSE(Form_MSG->Visible());
-    // The connect script starts again with the probe, and the link comes back.
-    Emu.Clear_Log();
-    Emu.Set_Silent(false);
-    ASSERT_TRUE(Wait_Connected());
-    const emu::Bytes C = Emu.Commands();
-    ASSERT_FALSE(C.empty());
-    EXPECT_EQ(C.front(), 0x21);
 }
 
 // A user request still waiting when the watchdog drops the link: a save, which needs no
@@ -346,73 +209,6 @@ TEST_F(Link_E2E, ARequestTheWatchdogOrALostPortDropsIsDoneOrNamed)
     }
 }
 
-// An announce that is never answered: its time-outs step the script back and send it
-// again, but no resend counts as a valid reply, so the watchdog drops the link with its
-// report once 5000 ms passed without one (all through the real send timer and port).
-TEST_F(Link_E2E, UnansweredWritesRunTheWatchdogWhateverTheStepBacks)
-{
-    Start_Program();
-    ASSERT_TRUE(Wait_Connected());
-    ASSERT_TRUE(Pump_Until([&] { return Count_Of(0x26) >= 3; }, 30000));
-    Emu.Inject_Fault(emu::Fault::No_Reply, 1000, 0x25);
-    Emu.Clear_Log();
-    Current_Link().Ask_Request(29);   // write the service time: announce, then the write
-    ASSERT_TRUE(Pump_Until([] { return !Connected; }, 15000));
-    // The announce went out again after each time-out before the link was dropped.
-    EXPECT_GE(Count_Of(0x25), 3u);
-    EXPECT_EQ(Count_Of(0x36), 0u);
-    EXPECT_EQ(Main()->Panel_ConnectStatus->Color(), 0x0000FF);
-    EXPECT_EQ(Form_MSG->Stored.Type, 7);
-    ASSERT_TRUE(Pump_Until([] { return Form_MSG->Visible(); }, 3000));
-    EXPECT_EQ(Form_MSG->Label_Text->Caption(), Language_Text("Error_Data_Transmitt"));
-}
-
-TEST_F(Link_E2E, AVanishedPortShowsPortClosedAndReopensWhenListedAgain)
-{
-    Start_Program();
-    ASSERT_TRUE(Wait_Connected());
-    Emu.Vanish();
-    ASSERT_TRUE(Pump_Until([] { return !Current_Link().Port_Open; }, 15000));
-    EXPECT_EQ(Main()->Panel_PortStatus->Color(), 0x0000FF);
-    EXPECT_EQ(Main()->Panel_PortStatus->Caption(), Link);
-    EXPECT_FALSE(Connected);
-    Pump_For(500);
-    EXPECT_FALSE(Current_Link().Port_Open);   // not listed: stays closed
-
-    std::string Error;
-    ASSERT_TRUE(Emu.Reappear(&Error)) << Error;
-    ASSERT_TRUE(Pump_Until([] { return Current_Link().Port_Open; }, 15000));
-    EXPECT_EQ(Main()->Panel_PortStatus->Color(), 0x00FF00);
-    ASSERT_TRUE(Wait_Connected());
-    const emu::Bytes C = Emu.Commands();
-    ASSERT_FALSE(C.empty());
-    EXPECT_EQ(C.front(), 0x21);
-}
-
-TEST_F(Link_E2E, WithThePortErrorFlagSetNothingIsWritten)
-{
-    Golden.Off("the connect script starts over as the port is opened again, at a step and as often as "
-               "the clock decides");
-    Start_Program();
-    ASSERT_TRUE(Wait_Connected());
-    Pump_For(200);
-    // A frame written by the last poll may still be on its way to the emulator: with no
-    // event loop running nothing more is sent, so once it has arrived the log can be cleared.
-    std::this_thread::sleep_for(Ms(300));
-    ComPortError = true;
-    Emu.Clear_Log();
-    Current_Link().Send_Connect();
-    Main()->Link.Transmit_Frame();
-    // No event loop runs here, so nothing can reopen the port meanwhile.
-    std::this_thread::sleep_for(Ms(400));
-    EXPECT_EQ(Emu.Log_Size(), 0u);
-    EXPECT_FALSE(Current_Link().Port_Open);
-    EXPECT_EQ(Main()->Panel_PortStatus->Color(), 0x0000FF);
-    // The port is opened again with the flag cleared and the probe goes out.
-    ASSERT_TRUE(Pump_Until([] { return Current_Link().Port_Open && !ComPortError; }, 10000));
-    EXPECT_TRUE(Wait_Command(0x21, 1, 10000));
-}
-
 TEST_F(Link_E2E, TheConnectScriptReadsEverythingInOrderThenPollsTheLiveData)
 {
     // Status 1, no password (its block is read at every connection), a 13 x 24 table.
@@ -451,29 +247,6 @@ TEST_F(Link_E2E, TheConnectScriptReadsEverythingInOrderThenPollsTheLiveData)
     ASSERT_TRUE(Pump_Until([&] { return Main()->Panel_ConnectStatus_PerCent->Caption() == "100%"; },
                            5000));
     EXPECT_EQ(Main()->Panel_ConnectStatus_PerCent->Color(), 0x00FF00);
-}
-
-// Letters marked together go out in one list, announced with its length.
-TEST_F(Link_E2E, MarkedLettersGoBackInOneList)
-{
-    Start_Program();
-    ASSERT_TRUE(Wait_Connected());
-    ASSERT_TRUE(Pump_Until([&] { return Count_Of(0x26) >= 3; }, 30000));
-    for (uint8_t Letter : {'C', 'h', 'i', 'k'})
-        Current_Link().CFG_Letter_Mark(Letter);
-    Current_Link().Ask_Request(Current_Link().Transmit_Now_Code);
-    ASSERT_TRUE(Wait_Command(0x2F, 1, 15000));
-    Pump_For(100);
-    std::vector<emu::Bytes> Writes;
-    for (const emu::Log_Entry& E : Emu.Log())
-        if (E.request[1] == 0x25 || E.request[1] == 0x2F)
-            Writes.push_back(E.request);
-    ASSERT_EQ(Writes.size(), 2u);
-    EXPECT_EQ(Writes[0][3], 21);
-    emu::Bytes Letters;
-    for (size_t I = 2; I + 1 < Writes[1].size(); I += 3)
-        Letters.push_back(Writes[1][I]);
-    EXPECT_EQ(Letters, (emu::Bytes{'C', 'g', 'h', 'i', 'k', 'A'}));
 }
 
 TEST_F(Link_E2E, TheIdlingEngineShowsOnTheGeneralPage)
@@ -621,6 +394,256 @@ TEST_F(Link_E2E, TheNeedlesFollowTheEngineToTheMiddleAndTheEndsOfTheirDials)
     EXPECT_TRUE(Needle_Shows(F->Image_GEN_TPS, Gauge_TPS, 0, 500));
     EXPECT_EQ(F->Label_GEN_RPM_Dig->Caption(), "0");
     EXPECT_EQ(F->Label_RPM_Period_mks->Caption(), "T = 262140 mks");
+}
+
+// ---------------------------------------------------------------- the link alone
+
+// The dialogue itself, on a link the test makes with no window, driven as the windows drive
+// it; what a window shows of it stays in the tests above.
+class Link_Alone_E2E : public Emulator_Link_Fixture {
+protected:
+    void SetUp() override { ASSERT_NO_FATAL_FAILURE(Emulator_Link_Fixture::SetUp()); }
+
+    std::vector<emu::Clock::time_point> Times_Of(uint8_t Command) const
+    {
+        std::vector<emu::Clock::time_point> T;
+        for (const emu::Log_Entry& E : Emu.Log())
+            if (E.complete && E.request.size() > 1 && E.request[1] == Command)
+                T.push_back(E.received);
+        return T;
+    }
+    static long Gap_Ms(emu::Clock::time_point A, emu::Clock::time_point B)
+    {
+        return static_cast<long>(std::chrono::duration_cast<Ms>(B - A).count());
+    }
+};
+
+TEST_F(Link_Alone_E2E, TheFirstFrameIsTheProbeAndItRepeatsEvery1500msWithoutAnswer)
+{
+    Emu.Set_Silent(true);
+    Start_Link();
+    EXPECT_TRUE(Link.Port_Open);
+    EXPECT_EQ(Port_Shown, (std::vector<bool>{true}));
+    ASSERT_TRUE(Wait_Command(0x21, 3, 10000));
+    const std::vector<emu::Log_Entry> Log = Emu.Log();
+    ASSERT_FALSE(Log.empty());
+    EXPECT_EQ(Log.front().request, (emu::Bytes{0x61, 0x21, 0x21, 0x21, 0xC4}));
+    const auto T = Times_Of(0x21);
+    for (size_t I = 1; I < T.size(); ++I) {
+        EXPECT_GE(Gap_Ms(T[I - 1], T[I]), 1300) << I;
+        EXPECT_LE(Gap_Ms(T[I - 1], T[I]), 6000) << I;
+    }
+    EXPECT_FALSE(Connected);
+    for (uint8_t C : Emu.Commands())
+        EXPECT_EQ(C, 0x21);
+}
+
+TEST_F(Link_Alone_E2E, AReceiveEventDeliveredInsideTheReceiveHandlerIsIgnored)
+{
+    Start_Link();
+    ASSERT_TRUE(Wait_Connected());
+    // A decoder that, like a modal box, lets the receive event run again inside itself.
+    int Nested = 0;
+    long Longest_Ms = 0;
+    // The poll's own decoder again when the test ends: the fixture's end still polls, and
+    // this one refers to the test's locals.
+    struct Decoder_Back {
+        Controller_Link& L;
+        ~Decoder_Back() { L.Script_Set_Action(26, [&L = L] { L.Receiv_Current_Data(); }); }
+    } Restore{Link};
+    Link.Script_Set_Action(26, [&] {
+        Link.Receiv_Current_Data();
+        uint8_t Before[Frame_Buffer_Size];
+        std::memcpy(Before, Link.RX_Frame, sizeof Before);
+        const auto Start = std::chrono::steady_clock::now();
+        Link.ComPortRxChar(Link.ComPort.get(), 5);
+        Longest_Ms = std::max<long>(Longest_Ms, static_cast<long>(
+            std::chrono::duration_cast<Ms>(std::chrono::steady_clock::now() - Start).count()));
+        EXPECT_EQ(std::memcmp(Before, Link.RX_Frame, sizeof Before), 0);
+        ++Nested;
+    });
+    const size_t Polls = Count_Of(0x26);
+    ASSERT_TRUE(Wait_Command(0x26, Polls + 3, 15000));
+    EXPECT_GE(Nested, 2);
+    EXPECT_LT(Longest_Ms, 1000);   // returned at once: nothing was read
+    EXPECT_TRUE(Connected);
+}
+
+// A spoilt identification reply (another command byte, too short, a wrong sum) is not taken:
+// the frame goes out again after the time-out, with no other frame in between.
+class Link_Alone_Spoilt_Reply : public Link_Alone_E2E, public ::testing::WithParamInterface<emu::Fault> {};
+
+TEST_P(Link_Alone_Spoilt_Reply, IsIgnoredAndTheFrameResentAfterTheTimeOut)
+{
+    Emu.Inject_Fault(GetParam(), 1, 0x22);
+    Start_Link();
+    ASSERT_TRUE(Wait_Command(0x22, 2, 12000));
+    const auto T = Times_Of(0x22);
+    EXPECT_GE(Gap_Ms(T[0], T[1]), 1300);
+    const emu::Bytes C = Emu.Commands();
+    EXPECT_EQ(emu::Bytes(C.begin(), C.begin() + 3), (emu::Bytes{0x21, 0x22, 0x22}));
+    EXPECT_TRUE(Wait_Connected());
+}
+
+INSTANTIATE_TEST_SUITE_P(Faults, Link_Alone_Spoilt_Reply,
+                         ::testing::Values(emu::Fault::Wrong_Command, emu::Fault::Short_Reply,
+                                           emu::Fault::Wrong_Sum));
+
+TEST_F(Link_Alone_E2E, ATimeOutAfterAnAnnounceRunsTheAnnounceAgain)
+{
+    Start_Link();
+    ASSERT_TRUE(Wait_Connected());
+    // Wait until the connect script has fallen into the poll.
+    ASSERT_TRUE(Wait_Command(0x26, 3, 30000));
+    Emu.Inject_Fault(emu::Fault::No_Reply, 1, 0x25);
+    Emu.Clear_Log();
+    Link.Ask_Request(29);   // write the service time: announce, then the write
+    ASSERT_TRUE(Wait_Command(0x36, 1, 15000));
+    std::vector<uint8_t> Writes;
+    for (uint8_t X : Emu.Commands())
+        if (X == 0x25 || X == 0x36)
+            Writes.push_back(X);
+    EXPECT_EQ(Writes, (std::vector<uint8_t>{0x25, 0x25, 0x36}));
+    EXPECT_TRUE(Connected);
+}
+
+// A live-data reply slower than the reply time-out and the watchdog (its bytes 100 ms apart,
+// within the port's read interval) is taken whole and stepped on: nothing is sent while it
+// comes, the watchdog's time running out meanwhile leaves the link up with nothing dropped,
+// and the next poll leaves after the reply.
+TEST_F(Link_Alone_E2E, AReplySlowerThanTheTimeOutAndTheWatchdogIsTakenWholeWithNothingSentMeanwhile)
+{
+    constexpr int Slow_Byte_Ms = 100;
+    Start_Link();
+    ASSERT_TRUE(Wait_Connected());
+    ASSERT_TRUE(Wait_Command(0x26, 3, 30000));
+    Emu.Set_Byte_Delay(Slow_Byte_Ms);
+    Emu.Inject_Fault(emu::Fault::Slow_Bytes, 1, 0x26);
+    Emu.Clear_Log();
+    ASSERT_TRUE(Wait_Command(0x26, 3, 30000));
+    const std::vector<emu::Log_Entry> Log = Emu.Log();
+    ASSERT_GE(Log.size(), 2u);
+    EXPECT_GT(Gap_Ms(Log[0].reply_start, Log[0].reply_sent), 5000) << "slower than the watchdog";
+    // The next frame was written after the slow reply was handled, Reply_Delay later; one
+    // sent meanwhile would have waited in the line and been read at once.
+    EXPECT_GE(Gap_Ms(Log[0].reply_sent, Log[1].first_byte), Settings.Reply_Delay / 2);
+    EXPECT_EQ(Count_Of(0x21), 0u) << "no reconnect: " << Command_List(Emu.Commands());
+    EXPECT_TRUE(Connected);
+    EXPECT_TRUE(Dropped.empty());
+}
+
+TEST_F(Link_Alone_E2E, TheWatchdogDropsASilentLinkAndRestartsTheConnectScript)
+{
+    bool Dropped_Up = false;
+    Observer.On_Link_Not_Connected = [&](bool Was_Up) { Dropped_Up = Dropped_Up || Was_Up; };
+    Start_Link();
+    ASSERT_TRUE(Wait_Connected());
+    ASSERT_TRUE(Wait_Command(0x26, 2, 10000));
+    Emu.Set_Silent(true);
+    const auto Silent_Since = std::chrono::steady_clock::now();
+    ASSERT_TRUE(Pump_Until([] { return !Connected; }, 15000));
+    const long Took = static_cast<long>(
+        std::chrono::duration_cast<Ms>(std::chrono::steady_clock::now() - Silent_Since).count());
+    EXPECT_GE(Took, 4000);
+    EXPECT_TRUE(Dropped_Up);
+    // The last command was a live-data read: nothing to name.
+    EXPECT_TRUE(Dropped.empty());
+    // The connect script starts again with the probe, and the link comes back.
+    Emu.Clear_Log();
+    Emu.Set_Silent(false);
+    ASSERT_TRUE(Wait_Connected());
+    const emu::Bytes C = Emu.Commands();
+    ASSERT_FALSE(C.empty());
+    EXPECT_EQ(C.front(), 0x21);
+}
+
+// An announce that is never answered: its time-outs step the script back and send it
+// again, but no resend counts as a valid reply, so the watchdog drops the link and names the
+// write once 5000 ms passed without one (all through the real send timer and port).
+TEST_F(Link_Alone_E2E, UnansweredWritesRunTheWatchdogWhateverTheStepBacks)
+{
+    Start_Link();
+    ASSERT_TRUE(Wait_Connected());
+    ASSERT_TRUE(Wait_Command(0x26, 3, 30000));
+    Emu.Inject_Fault(emu::Fault::No_Reply, 1000, 0x25);
+    Emu.Clear_Log();
+    Link.Ask_Request(29);   // write the service time: announce, then the write
+    ASSERT_TRUE(Pump_Until([] { return !Connected; }, 15000));
+    // The announce went out again after each time-out before the link was dropped.
+    EXPECT_GE(Count_Of(0x25), 3u);
+    EXPECT_EQ(Count_Of(0x36), 0u);
+    EXPECT_EQ(Dropped, (std::vector<std::vector<std::string>>{{"Error_Data_Transmitt"}}));
+}
+
+TEST_F(Link_Alone_E2E, AVanishedPortShowsPortClosedAndReopensWhenListedAgain)
+{
+    Start_Link();
+    ASSERT_TRUE(Wait_Connected());
+    Port_Shown.clear();
+    Emu.Vanish();
+    ASSERT_TRUE(Pump_Until([this] { return !Link.Port_Open; }, 15000));
+    ASSERT_FALSE(Port_Shown.empty());
+    EXPECT_FALSE(Port_Shown.back());
+    EXPECT_FALSE(Connected);
+    Pump_For(500);
+    EXPECT_FALSE(Link.Port_Open);   // not listed: stays closed
+
+    std::string Error;
+    ASSERT_TRUE(Emu.Reappear(&Error)) << Error;
+    ASSERT_TRUE(Pump_Until([this] { return Link.Port_Open; }, 15000));
+    EXPECT_TRUE(Port_Shown.back());
+    ASSERT_TRUE(Wait_Connected());
+    const emu::Bytes C = Emu.Commands();
+    ASSERT_FALSE(C.empty());
+    EXPECT_EQ(C.front(), 0x21);
+}
+
+TEST_F(Link_Alone_E2E, WithThePortErrorFlagSetNothingIsWritten)
+{
+    Golden.Off("the connect script starts over as the port is opened again, at a step and as often as "
+               "the clock decides");
+    Start_Link();
+    ASSERT_TRUE(Wait_Connected());
+    Pump_For(200);
+    // A frame written by the last poll may still be on its way to the emulator: with no
+    // event loop running nothing more is sent, so once it has arrived the log can be cleared.
+    std::this_thread::sleep_for(Ms(300));
+    ComPortError = true;
+    Emu.Clear_Log();
+    Port_Shown.clear();
+    Link.Send_Connect();
+    Link.Transmit_Frame();
+    // No event loop runs here, so nothing can reopen the port meanwhile.
+    std::this_thread::sleep_for(Ms(400));
+    EXPECT_EQ(Emu.Log_Size(), 0u);
+    EXPECT_FALSE(Link.Port_Open);
+    EXPECT_EQ(Port_Shown, (std::vector<bool>{false}));
+    // The port is opened again with the flag cleared and the probe goes out.
+    ASSERT_TRUE(Pump_Until([this] { return Link.Port_Open && !ComPortError; }, 10000));
+    EXPECT_TRUE(Wait_Command(0x21, 1, 10000));
+}
+
+// Letters marked together go out in one list, announced with its length.
+TEST_F(Link_Alone_E2E, MarkedLettersGoBackInOneList)
+{
+    Start_Link();
+    ASSERT_TRUE(Wait_Connected());
+    ASSERT_TRUE(Wait_Command(0x26, 3, 30000));
+    for (uint8_t Letter : {'C', 'h', 'i', 'k'})
+        Link.CFG_Letter_Mark(Letter);
+    Link.Ask_Request(Link.Transmit_Now_Code);
+    ASSERT_TRUE(Wait_Command(0x2F, 1, 15000));
+    Pump_For(100);
+    std::vector<emu::Bytes> Writes;
+    for (const emu::Log_Entry& E : Emu.Log())
+        if (E.request[1] == 0x25 || E.request[1] == 0x2F)
+            Writes.push_back(E.request);
+    ASSERT_EQ(Writes.size(), 2u);
+    EXPECT_EQ(Writes[0][3], 21);
+    emu::Bytes Letters;
+    for (size_t I = 2; I + 1 < Writes[1].size(); I += 3)
+        Letters.push_back(Writes[1][I]);
+    EXPECT_EQ(Letters, (emu::Bytes{'C', 'g', 'h', 'i', 'k', 'A'}));
 }
 
 }  // namespace
