@@ -105,8 +105,8 @@ TEST_F(Link_E2E, AValidProbeReplyArmsTheIdentificationWithItsLengthAndTheLinkCon
     Start_Program();
     ASSERT_TRUE(Wait_Command(0x22, 1, 10000));
     Pump_For(100);
-    EXPECT_EQ(Current_Link().Reply_Length, 45 + 3);
-    EXPECT_EQ(Current_Link().Sent_Frame[1], 0x22);
+    EXPECT_EQ(Main()->Link.Reply_Length, 45 + 3);
+    EXPECT_EQ(Main()->Link.Sent_Frame[1], 0x22);
     // The lost request is sent again and the connect script goes on.
     ASSERT_TRUE(Wait_Connected());
     EXPECT_GE(Count_Of(0x22), 2u);
@@ -165,7 +165,7 @@ TEST_F(Link_E2E, ARequestTheWatchdogOrALostPortDropsIsDoneOrNamed)
     Start_Program();
     for (const Row& R : Rows) {
         SCOPED_TRACE(R.What);
-        ASSERT_TRUE(Pump_Until([] { return Connected && Current_Link().Script_Flag_27 == 0; }, 20000));
+        ASSERT_TRUE(Pump_Until([this] { return Connected && Main()->Link.Script_Flag_27 == 0; }, 20000));
         ASSERT_TRUE(Wait_Command(0x26, Count_Of(0x26) + 2));
         MSG_Reset();
         const bool Save = std::count(R.Requests.begin(), R.Requests.end(), Request_Save) > 0;
@@ -176,13 +176,13 @@ TEST_F(Link_E2E, ARequestTheWatchdogOrALostPortDropsIsDoneOrNamed)
         Emu.Set_Silent(true);
         Pump_For(300);   // a reply on its way when the controller fell silent is handled
         for (uint8_t Request : R.Requests)
-            Current_Link().Ask_Request(Request, File);
+            Main()->Link.Ask_Request(Request, File);
         // The first row waits for the program's own watchdog time.
         if (&R != &Rows.front())
             Short_Watchdog();
         if (R.Port_Lost) {
             Emu.Vanish();
-            ASSERT_TRUE(Pump_Until([] { return !Current_Link().Port_Open; }, 3000));
+            ASSERT_TRUE(Pump_Until([this] { return !Main()->Link.Port_Open; }, 3000));
             EXPECT_FALSE(Connected);
             Pump_For(300);
             std::string Error;
@@ -192,7 +192,7 @@ TEST_F(Link_E2E, ARequestTheWatchdogOrALostPortDropsIsDoneOrNamed)
         Whole_Watchdog();
         Emu.Clear_Log();
         Emu.Set_Silent(false);
-        ASSERT_TRUE(Pump_Until([] { return Connected && Current_Link().Script_Flag_27 == 0; }, 20000));
+        ASSERT_TRUE(Pump_Until([this] { return Connected && Main()->Link.Script_Flag_27 == 0; }, 20000));
         ASSERT_TRUE(Wait_Command(0x26, 3));
         Pump_For(300);
         EXPECT_EQ(Count_Of(0x23) + Count_Of(0x24), 0u);
@@ -261,7 +261,7 @@ TEST_F(Link_E2E, TheIdlingEngineShowsOnTheGeneralPage)
     ASSERT_TRUE(Wait_Command(0x26, Polls + 2, 10000));
     Pump_For(100);
     TForm_KardunGAS* F = Main();
-    EXPECT_EQ(Current_Link().Live_Values.Live_RPM, 800);
+    EXPECT_EQ(Main()->Link.Live_Values.Live_RPM, 800);
     EXPECT_EQ(F->Label_GEN_RPM_Dig->Caption(), "800");
     // Cylinders 1 and 2 at 3000 and 3100 us.
     EXPECT_EQ(F->Label_GEN_Gas_Dig->Caption(), Format_Gas_Time(3050));
@@ -292,8 +292,8 @@ TEST_F(Link_E2E, AnUnacceptedIdentificationLeavesOnlyTheLivePollWithTheWindowDis
     EXPECT_TRUE(Form_MSG->Enabled());
     EXPECT_EQ(Form_MSG->Label_Text->Caption(), Language_Text("Error_Version"));
     // The live values still come in.
-    EXPECT_EQ(Main()->Label_GEN_RPM_Dig->Caption(), std::to_string(Current_Link().Live_Values.Live_RPM));
-    EXPECT_GT(Current_Link().Live_Values.Live_RPM, 0);
+    EXPECT_EQ(Main()->Label_GEN_RPM_Dig->Caption(), std::to_string(Main()->Link.Live_Values.Live_RPM));
+    EXPECT_GT(Main()->Link.Live_Values.Live_RPM, 0);
 }
 
 TEST_F(Link_E2E, TheStatusLineFollowsTheControllersStatusByte)
@@ -308,8 +308,8 @@ TEST_F(Link_E2E, TheStatusLineFollowsTheControllersStatusByte)
     const std::string Engine_Off = Language_Text("Error_Engine_off");
     const std::string Low_Pressure = Language_Text("Error_Low_pressure");
     auto Queued = [&](const std::string& Text) {
-        for (int I = 1; I <= Current_Link().Status_Queue.Count; ++I)
-            if (Current_Link().Status_Queue.Text[I] == Text)
+        for (int I = 1; I <= Main()->Link.Status_Queue.Count; ++I)
+            if (Main()->Link.Status_Queue.Text[I] == Text)
                 return true;
         return false;
     };
@@ -347,8 +347,8 @@ TEST_F(Link_E2E, WorkModeAndStatusTextsShowFromTheStartAndAgainAfterAReconnect)
     Start_Up();
     const std::string Engine_Off = Language_Text("Error_Engine_off");
     auto Queued = [&] {
-        for (int I = 1; I <= Current_Link().Status_Queue.Count; ++I)
-            if (Current_Link().Status_Queue.Text[I] == Engine_Off)
+        for (int I = 1; I <= Main()->Link.Status_Queue.Count; ++I)
+            if (Main()->Link.Status_Queue.Text[I] == Engine_Off)
                 return true;
         return false;
     };
@@ -378,7 +378,7 @@ TEST_F(Link_E2E, TheNeedlesFollowTheEngineToTheMiddleAndTheEndsOfTheirDials)
     Emu.Set_Work_Mode(4);
     Start_Program();
     ASSERT_TRUE(Wait_Connected());
-    ASSERT_TRUE(Pump_Until([] { return Current_Link().Live_Values.Live_RPM == 2500; }, 10000));
+    ASSERT_TRUE(Pump_Until([this] { return Main()->Link.Live_Values.Live_RPM == 2500; }, 10000));
     TForm_KardunGAS* F = Main();
     EXPECT_TRUE(Needle_Shows(F->Image_GEN_RPM, Gauge_RPM, 2500, 0));
     EXPECT_TRUE(Needle_Shows(F->Image_GEN_TPS, Gauge_TPS, 500, 0));
@@ -388,7 +388,7 @@ TEST_F(Link_E2E, TheNeedlesFollowTheEngineToTheMiddleAndTheEndsOfTheirDials)
     Live.RPM_Period = 0xFFFF;
     Live.In[0] = 0;
     Emu.Set_Live(Live);
-    ASSERT_TRUE(Pump_Until([] { return Current_Link().Live_Values.Live_RPM == 0 && Current_Link().Live_Values.Live_TPS == 0; },
+    ASSERT_TRUE(Pump_Until([this] { return Main()->Link.Live_Values.Live_RPM == 0 && Main()->Link.Live_Values.Live_TPS == 0; },
                            10000));
     EXPECT_TRUE(Needle_Shows(F->Image_GEN_RPM, Gauge_RPM, 0, 2500));
     EXPECT_TRUE(Needle_Shows(F->Image_GEN_TPS, Gauge_TPS, 0, 500));

@@ -77,7 +77,7 @@ protected:
         Emu.Set_Loader_Mode(true);
         Main()->Button_HEX_LoaderClick(nullptr);
         ASSERT_TRUE(Form_Loader->Visible());
-        ASSERT_TRUE(Pump_Until([] { return Current_Link().Loader_Connected; }, 10000));
+        ASSERT_TRUE(Pump_Until([this] { return Main()->Link.Loader_Connected; }, 10000));
     }
     void Browse()
     {
@@ -86,7 +86,7 @@ protected:
     }
     bool Transfer_Done(int Timeout_Ms = 30000)
     {
-        return Pump_Until([] { return !Current_Link().Loader_File_Open && Current_Link().Loader_Progress == Current_Link().Loader_Progress_Max; },
+        return Pump_Until([this] { return !Main()->Link.Loader_File_Open && Main()->Link.Loader_Progress == Main()->Link.Loader_Progress_Max; },
                           Timeout_Ms);
     }
 
@@ -122,7 +122,7 @@ TEST_P(Loader_Entry, ShowsTheWindowPollsTheBootLoaderAndPromptsOnlyForAnOldOneEn
     ASSERT_TRUE(Pump_Until([] { return Form_Loader->Visible(); }, 15000));
     Emu.Set_Loader_Mode(true);   // the ignition brings the boot loader up
     EXPECT_FALSE(Main()->Enabled());
-    ASSERT_TRUE(Pump_Until([] { return Current_Link().Loader_Connected; }, 10000));
+    ASSERT_TRUE(Pump_Until([this] { return Main()->Link.Loader_Connected; }, 10000));
     const std::vector<emu::Log_Entry> Log = Emu.Log();
     if (R.From_Connected) {
         // The entry: work mode (00 01), eight live-data reads, then only loader polls.
@@ -179,7 +179,7 @@ TEST_F(Loader_E2E, LoadSendsTheFileInOrderAndExitHandsTheLinkBack)
     }
     // The configuration was kept in "Temp.cfg" with its history copy (when the program
     // holds the configuration file routines).
-    if (Current_Link().Protocol_Hooks.Save_CFG_File) {
+    if (Main()->Link.Protocol_Hooks.Save_CFG_File) {
         EXPECT_TRUE(std::filesystem::exists(Settings.CFG_File_Path + "/Temp.cfg"));
         EXPECT_TRUE(std::filesystem::exists(Settings.CFG_File_Path + "/History/Temp"));
         EXPECT_EQ(Settings.CFG_File_Name, Car_File);
@@ -187,7 +187,7 @@ TEST_F(Loader_E2E, LoadSendsTheFileInOrderAndExitHandsTheLinkBack)
 
     // Exit: 'Q' waits for the next reply, then the connect script starts with the probe.
     Form_Loader->Button_Loader_Exit->Click();
-    ASSERT_TRUE(Pump_Until([] { return !Current_Link().Loader_Mode; }, 10000));
+    ASSERT_TRUE(Pump_Until([this] { return !Main()->Link.Loader_Mode; }, 10000));
     EXPECT_TRUE(Main()->Enabled());
     EXPECT_FALSE(Form_Loader->Visible());
     Emu.Set_Loader_Mode(false);
@@ -231,17 +231,17 @@ TEST_F(Loader_E2E, ASilentBootLoaderHasTheTransferStartAgainAndTheWindowSaysSoUn
         ASSERT_TRUE(Pump_Until([&] { return Watch(), Count_Of(0x83) >= Third_Header; }, 15000));
         Emu.Set_Silent(true);
         const auto Since = std::chrono::steady_clock::now();
-        EXPECT_TRUE(Pump_Until([&] { return Watch(), Current_Link().Loader_Resume; }, 5000));
-        EXPECT_FALSE(Current_Link().Loader_Connected);
+        EXPECT_TRUE(Pump_Until([&] { return Watch(), Main()->Link.Loader_Resume; }, 5000));
+        EXPECT_FALSE(Main()->Link.Loader_Connected);
         Pump_Until([&] {
             Watch();
             return std::chrono::steady_clock::now() - Since > std::chrono::milliseconds(Row.Silent_Ms);
         }, Row.Silent_Ms + 1000);
-        EXPECT_EQ(Current_Link().Loader_File_Open, !Row.File_Closed);
+        EXPECT_EQ(Main()->Link.Loader_File_Open, !Row.File_Closed);
         EXPECT_GT(Said_Resumes, 0);
         Emu.Set_Silent(false);
-        ASSERT_TRUE(Pump_Until([&] { return Watch(), Current_Link().Loader_Connected; }, 15000));
-        ASSERT_TRUE(Pump_Until([&] { return Watch(), !Current_Link().Loader_File_Open && Current_Link().Loader_Progress == Current_Link().Loader_Progress_Max; },
+        ASSERT_TRUE(Pump_Until([&] { return Watch(), Main()->Link.Loader_Connected; }, 15000));
+        ASSERT_TRUE(Pump_Until([&] { return Watch(), !Main()->Link.Loader_File_Open && Main()->Link.Loader_Progress == Main()->Link.Loader_Progress_Max; },
                                60000));
         EXPECT_EQ(Offered, 0);
         EXPECT_EQ(Said_Not_Complete, 0);
@@ -255,9 +255,9 @@ TEST_F(Loader_E2E, ASilentBootLoaderHasTheTransferStartAgainAndTheWindowSaysSoUn
     // and answers later.
     const size_t Headers = Count_Of(0x83);
     Emu.Set_Silent(true);
-    ASSERT_TRUE(Pump_Until([] { return !Current_Link().Loader_Connected; }, 10000));
+    ASSERT_TRUE(Pump_Until([this] { return !Main()->Link.Loader_Connected; }, 10000));
     Emu.Set_Silent(false);
-    ASSERT_TRUE(Pump_Until([] { return Current_Link().Loader_Connected; }, 10000));
+    ASSERT_TRUE(Pump_Until([this] { return Main()->Link.Loader_Connected; }, 10000));
     // Three more loader polls answered: no header went again.
     ASSERT_TRUE(Wait_Answered(0x81, 3));
     EXPECT_EQ(Count_Of(0x83), Headers);
@@ -271,12 +271,12 @@ TEST_F(Loader_E2E, APortVanishingMidTransferClosesTheFileSaysSoAndANewLoadComple
     Form_Loader->Button_Loader_Load->Click();
     ASSERT_TRUE(Wait_Command(0x86, 3));
     Emu.Vanish();
-    ASSERT_TRUE(Pump_Until([] { return !Current_Link().Port_Open; }, 15000));
-    EXPECT_FALSE(Current_Link().Loader_File_Open);
+    ASSERT_TRUE(Pump_Until([this] { return !Main()->Link.Port_Open; }, 15000));
+    EXPECT_FALSE(Main()->Link.Loader_File_Open);
     EXPECT_EQ(Form_Loader->Gauge_Loader_Transmit->Progress(), 0);
     EXPECT_FALSE(Main()->Enabled());
     EXPECT_TRUE(Form_Loader->Visible());
-    EXPECT_TRUE(Current_Link().Loader_Mode);
+    EXPECT_TRUE(Main()->Link.Loader_Mode);
     // The controller holds part of the program: the window says so, and keeps saying it
     // while the boot loader is polled again and answers.
     TLabel* Prompt = Form_Loader->Label_Loader_Prompt;
@@ -288,7 +288,7 @@ TEST_F(Loader_E2E, APortVanishingMidTransferClosesTheFileSaysSoAndANewLoadComple
 
     std::string Error;
     ASSERT_TRUE(Emu.Reappear(&Error)) << Error;
-    ASSERT_TRUE(Pump_Until([] { return Current_Link().Port_Open && Current_Link().Loader_Connected; }, 15000));
+    ASSERT_TRUE(Pump_Until([this] { return Main()->Link.Port_Open && Main()->Link.Loader_Connected; }, 15000));
     EXPECT_FALSE(Main()->Enabled());
     EXPECT_TRUE(Says_Not_Complete());
     ASSERT_TRUE(Form_Loader->Button_Loader_Load->Enabled());
@@ -308,11 +308,11 @@ TEST_F(Loader_E2E, AFirmwareFileCutShortOnDiskEndsTheTransferWithAMessage)
     Folder->Write("HEX/Main_.hex", Set.Text().substr(0, 60));
     ASSERT_TRUE(Pump_Until([] { return Form_MSG->Stored.Text == Loader_Transmit_Error_Key; }, 15000));
     EXPECT_EQ(Form_MSG->Stored.Type, 7);
-    EXPECT_FALSE(Current_Link().Loader_File_Open);
+    EXPECT_FALSE(Main()->Link.Loader_File_Open);
     EXPECT_EQ(Form_Loader->Gauge_Loader_Transmit->Progress(), 0);
     const size_t Polls = Count_Of(0x81);
     EXPECT_TRUE(Wait_Command(0x81, Polls + 2));
-    EXPECT_TRUE(Current_Link().Loader_Connected);
+    EXPECT_TRUE(Main()->Link.Loader_Connected);
 }
 
 TEST_F(Loader_E2E, AFileOfAnotherTypeIsRefusedAtBrowseAndAtLoadAndNothingIsSent)
@@ -335,19 +335,19 @@ TEST_F(Loader_E2E, AFileOfAnotherTypeIsRefusedAtBrowseAndAtLoadAndNothingIsSent)
     Refused();
     // Chosen while it does not answer: taken unchecked, checked when Load is pressed.
     Emu.Set_Silent(true);
-    ASSERT_TRUE(Pump_Until([] { return !Current_Link().Loader_Connected; }, 15000));
+    ASSERT_TRUE(Pump_Until([this] { return !Main()->Link.Loader_Connected; }, 15000));
     ui::Answer_Next_File_Dialog(Other);
     Form_Loader->Button_Loader_Browse->Click();
     EXPECT_EQ(Form_Loader->Edit_Loader_File->Text(), Other);
     EXPECT_FALSE(Form_Loader->Button_Loader_Load->Enabled());
     Emu.Set_Silent(false);
-    ASSERT_TRUE(Pump_Until([] { return Current_Link().Loader_Connected; }, 10000));
+    ASSERT_TRUE(Pump_Until([this] { return Main()->Link.Loader_Connected; }, 10000));
     ASSERT_TRUE(Form_Loader->Button_Loader_Load->Enabled());
     ui::Answer_Next_Dialog(mrOk);
     Form_Loader->Button_Loader_Load->Click();
     Refused();
-    EXPECT_FALSE(Current_Link().Loader_File_Open);
-    EXPECT_NE(Current_Link().Request_State.Request_Code(), Loader_Request_Start);
+    EXPECT_FALSE(Main()->Link.Loader_File_Open);
+    EXPECT_NE(Main()->Link.Request_State.Request_Code(), Loader_Request_Start);
     ASSERT_TRUE(Wait_Answered(0x81, 3));   // the loader polled on: no header went
     EXPECT_EQ(Count_Of(0x83), 0u);
 }
@@ -364,7 +364,7 @@ TEST_F(Loader_E2E, AnExitWaitingWhenThePortGoesIsDoneAtOnce)
     ASSERT_TRUE(Form_Loader->Visible()) << "the Exit did not wait for the boot loader";
     Emu.Vanish();
     EXPECT_TRUE(Pump_Until([] { return !Form_Loader->Visible(); }, 3000));
-    EXPECT_FALSE(Current_Link().Loader_Mode);
+    EXPECT_FALSE(Main()->Link.Loader_Mode);
     EXPECT_TRUE(Main()->Enabled());
     Emu.Set_Silent(false);
     Emu.Set_Loader_Mode(false);
@@ -396,19 +396,19 @@ TEST_P(Loader_Port_Away, TheLinkComesBackWithThePort)
         Emu.Vanish();
     }
     ASSERT_TRUE(Form_Loader->Visible());
-    ASSERT_TRUE(Pump_Until([] { return !Current_Link().Port_Open; }, 15000));
+    ASSERT_TRUE(Pump_Until([this] { return !Main()->Link.Port_Open; }, 15000));
     Pump_For(1500);
     if (R.Exit_While_Away) {
         Form_Loader->Button_Loader_Exit->Click();
         ASSERT_TRUE(Pump_Until([] { return !Form_Loader->Visible(); }, 5000));
-        EXPECT_FALSE(Current_Link().Loader_Mode);
+        EXPECT_FALSE(Main()->Link.Loader_Mode);
         Pump_For(1000);
     }
     Emu.Set_Loader_Mode(!R.Exit_While_Away);
     std::string Error;
     ASSERT_TRUE(Emu.Reappear(&Error)) << Error;
     if (!R.Exit_While_Away) {
-        EXPECT_TRUE(Pump_Until([] { return Current_Link().Loader_Connected; }, 15000));
+        EXPECT_TRUE(Pump_Until([this] { return Main()->Link.Loader_Connected; }, 15000));
         Emu.Set_Loader_Mode(false);
         Form_Loader->Button_Loader_Exit->Click();
     }

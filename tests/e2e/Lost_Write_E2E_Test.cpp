@@ -53,7 +53,7 @@ TEST_F(Lost_Write_E2E, AWriteCutOffByALostPortIsReportedOnceTheLinkIsBack)
     Start_Program();
     // Connected, the connect script through and the main poll running.
     auto Polling = [this] {
-        return Pump_Until([] { return Connected && Current_Link().Script_Flag_27 == 0; }, 20000) &&
+        return Pump_Until([this] { return Connected && Main()->Link.Script_Flag_27 == 0; }, 20000) &&
                Wait_Command(0x26, Count_Of(0x26) + 3);
     };
     for (const Row& R : Rows) {
@@ -62,11 +62,11 @@ TEST_F(Lost_Write_E2E, AWriteCutOffByALostPortIsReportedOnceTheLinkIsBack)
         MSG_Reset();
         Emu.Inject_Fault(R.Silent ? emu::Fault::No_Reply : emu::Fault::Vanish, R.Silent ? 1000 : 1, R.Lost_At);
         if (R.Request >= 'A' && R.Request <= 't')
-            Current_Link().CFG_Letter_Mark(R.Request);
+            Main()->Link.CFG_Letter_Mark(R.Request);
         if (R.Request == Request_Write_RPM_Tab)   // a table the controller does not hold yet
             Main()->Grid_RPM->Cells(3, 5, R.Silent ? "1.45" : "1.23");
         const size_t Lost_Before = Count_Of(R.Lost_At);
-        Current_Link().Ask_Request(R.Request);
+        Main()->Link.Ask_Request(R.Request);
         if (R.Silent) {
             // The first silent row waits for the program's own watchdog time, the others for
             // the short one from the frame left unanswered on.
@@ -80,7 +80,7 @@ TEST_F(Lost_Write_E2E, AWriteCutOffByALostPortIsReportedOnceTheLinkIsBack)
                 Whole_Watchdog();
             Emu.Clear_Faults();
         } else {
-            ASSERT_TRUE(Pump_Until([] { return !Current_Link().Port_Open; }, 15000));
+            ASSERT_TRUE(Pump_Until([this] { return !Main()->Link.Port_Open; }, 15000));
             ASSERT_TRUE(Emu.Vanished());
             Pump_For(300);
             std::string Error;
@@ -111,14 +111,14 @@ TEST_F(Lost_Write_E2E, ARequestForTheNextStepWaitsForARunningWriteToEnd)
         {Request_Gas_Fors, Control, [&](uint8_t) { return (E.Last_Control()[0] & E.Last_Control()[1] & 0x04) != 0; }},
         {Request_Control_0_1, Control, [&](uint8_t) { return E.Last_Control() == std::array<uint8_t, 2>{0, 1}; }},
         {Request_Control_0_2, Control, [&](uint8_t) { return E.Last_Control() == std::array<uint8_t, 2>{0, 2}; }},
-        {Request_Clear_Errors, Error_Control, [&](uint8_t) { return E.Error_Control() == Current_Link().Error_Control_Word; }},
+        {Request_Clear_Errors, Error_Control, [&](uint8_t) { return E.Error_Control() == Main()->Link.Error_Control_Word; }},
     };
     ASSERT_NO_FATAL_FAILURE(Start_Emulator());
     With_Table();
     Start_Program();
-    ASSERT_TRUE(Pump_Until([] { return Connected && Current_Link().Script_Flag_27 == 0; }, 20000));
+    ASSERT_TRUE(Pump_Until([this] { return Connected && Main()->Link.Script_Flag_27 == 0; }, 20000));
     Settings.Save_Load_Data = true;
-    Current_Link().Error_Control_Word = 0x0001;
+    Main()->Link.Error_Control_Word = 0x0001;
     auto Frames_Not_Polls = [this] {
         const emu::Bytes C = Emu.Commands();
         return static_cast<size_t>(std::count_if(C.begin(), C.end(), [](uint8_t X) { return X != Live; }));
@@ -137,7 +137,7 @@ TEST_F(Lost_Write_E2E, ARequestForTheNextStepWaitsForARunningWriteToEnd)
             ++Value;
             Configuration.PG_Delay = Value;
             if (W.Request == 'O')
-                Current_Link().CFG_Letter_Mark('O');
+                Main()->Link.CFG_Letter_Mark('O');
             const emu::Bytes Table_Before = Emu.RPM_Table_Image();
             if (W.Request == Request_Write_RPM_Tab)
                 Main()->Grid_RPM->Cells(3, 5, "1." + std::to_string(Value));
@@ -145,9 +145,9 @@ TEST_F(Lost_Write_E2E, ARequestForTheNextStepWaitsForARunningWriteToEnd)
                 Main()->Gas_Fors_Button(1)->Down(true);
             const uint8_t Mode_Before = Emu.Work_Mode();
             Emu.Clear_Log();
-            Current_Link().Ask_Request(W.Request);
+            Main()->Link.Ask_Request(W.Request);
             ASSERT_TRUE(Pump_Until([&] { return Frames_Not_Polls() >= W.Cut_After; }, 10000));
-            Current_Link().Ask_Request(S.Request);
+            Main()->Link.Ask_Request(S.Request);
             EXPECT_TRUE(Pump_Until([&] {
                 return Count_Of(W.Last) >= 1 && Polls_After(S.Command) >= 2 && Polls_After(W.Last) >= 2;
             }, 15000));
@@ -158,8 +158,8 @@ TEST_F(Lost_Write_E2E, ARequestForTheNextStepWaitsForARunningWriteToEnd)
             } else {
                 EXPECT_EQ(Emu.Config_Pair('O')[0], Value);
             }
-            const auto* First = Current_Link().Status_Queue.Text + 1;
-            EXPECT_EQ(std::count(First, First + Current_Link().Status_Queue.Count, Transmission), 0) << "status line";
+            const auto* First = Main()->Link.Status_Queue.Text + 1;
+            EXPECT_EQ(std::count(First, First + Main()->Link.Status_Queue.Count, Transmission), 0) << "status line";
             Main()->Gas_Fors_Button(1)->Down(false);
         }
     }

@@ -53,7 +53,7 @@ protected:
     // Connected, the connect script through and the main poll running.
     bool Polling()
     {
-        return Pump_Until([] { return Connected && Current_Link().Script_Flag_27 == 0; }, 30000) &&
+        return Pump_Until([this] { return Connected && Main()->Link.Script_Flag_27 == 0; }, 30000) &&
                Wait_Command(Live, Count_Of(Live) + 3);
     }
     // Whether Command was logged, and After (when given) after it.
@@ -292,7 +292,7 @@ TEST_F(Request_Rule_E2E, OneMessageNamesTheCutScriptAndEveryRequestDroppedWithIt
         if (Short)
             Short_Watchdog();
         if (R.Port_Lost) {
-            ASSERT_TRUE(Pump_Until([] { return !Current_Link().Port_Open; }, 15000));
+            ASSERT_TRUE(Pump_Until([this] { return !Main()->Link.Port_Open; }, 15000));
             Pump_For(300);
             std::string Error;
             ASSERT_TRUE(Emu.Reappear(&Error)) << Error;
@@ -322,11 +322,11 @@ TEST_F(Request_Rule_E2E, ALoaderExitIsDoneWhenTheBootLoaderFallsSilent)
     Main()->Button_HEX_Loader->Click();
     ASSERT_TRUE(Pump_Until([] { return Form_Loader->Visible(); }, 15000));
     Emu.Set_Loader_Mode(true);   // the ignition brings the boot loader up
-    ASSERT_TRUE(Pump_Until([] { return Form_Loader->Visible() && Current_Link().Loader_Connected; }, 30000));
+    ASSERT_TRUE(Pump_Until([this] { return Form_Loader->Visible() && Main()->Link.Loader_Connected; }, 30000));
     Emu.Set_Silent(true);
     Pump_For(200);
     Form_Loader->Button_Loader_Exit->Click();
-    EXPECT_TRUE(Pump_Until([] { return !Current_Link().Loader_Mode && !Form_Loader->Visible(); }, 15000));
+    EXPECT_TRUE(Pump_Until([this] { return !Main()->Link.Loader_Mode && !Form_Loader->Visible(); }, 15000));
 }
 
 // Closing the main window with the loader window up leaves the boot loader first, as the
@@ -341,14 +341,14 @@ TEST_P(Request_Rule_Loader_Close, AClosingProgramLeavesTheBootLoaderFirst)
     Emu.Set_Loader_Auto(true);   // the boot loader hands the link back at the first probe
     Main()->Button_HEX_Loader->Click();
     ASSERT_TRUE(Pump_Until([] { return Form_Loader->Visible(); }, 15000));
-    ASSERT_TRUE(Pump_Until([] { return Form_Loader->Visible() && Current_Link().Loader_Connected; }, 30000));
+    ASSERT_TRUE(Pump_Until([this] { return Form_Loader->Visible() && Main()->Link.Loader_Connected; }, 30000));
     Emu.Set_Silent(Silent);
     Pump_For(200);
     Main()->Close_Requested();
     EXPECT_TRUE(Main()->Visible()) << "closed with the controller in its boot loader";
     EXPECT_TRUE(Pump_Until([this] { return !Main()->Visible(); }, 15000));
     EXPECT_FALSE(Form_Loader->Visible());
-    EXPECT_FALSE(Current_Link().Loader_Mode);
+    EXPECT_FALSE(Main()->Link.Loader_Mode);
     if (!Silent) {
         // The probe was written before the program ended; the emulator reads it on its own.
         EXPECT_TRUE(Pump_Until([this] { return !Emu.Loader_Mode(); }, 2000)) << "the boot loader was never told";
@@ -383,7 +383,7 @@ TEST_F(Request_Rule_E2E, AReadAskedBehindALoaderEntryComesWithTheConnectAfterIts
         ASSERT_TRUE(Pump_Until([] { return Form_Loader->Visible(); }, 15000));
         Emu.Set_Reply_Delay(0);
         Emu.Set_Loader_Mode(true);   // the ignition brings the boot loader up
-        ASSERT_TRUE(Pump_Until([] { return Current_Link().Loader_Connected; }, 15000));
+        ASSERT_TRUE(Pump_Until([this] { return Main()->Link.Loader_Connected; }, 15000));
         // Meanwhile the controller's configuration changes (another program was loaded).
         Held += 100;
         const Byte_Pair P = RPM_To_Period_Bytes(Held);
@@ -413,7 +413,7 @@ TEST_F(Request_Rule_E2E, AnotherControllerAfterALinkLossNeverTouchesThePreviousC
     Configuration.PG_Delay = 66;
     Emu.Inject_Fault(emu::Fault::Vanish, 1, Letter_List);
     Main()->Button_CFG_Transmitt->Click();
-    ASSERT_TRUE(Pump_Until([] { return !Current_Link().Port_Open; }, 15000));
+    ASSERT_TRUE(Pump_Until([this] { return !Main()->Link.Port_Open; }, 15000));
     Emu.Set_Car_Number({0, 0, 0, 0, 0, 0, 0, 0});
     Pump_For(300);
     std::string Error;
@@ -436,7 +436,7 @@ TEST_F(Request_Rule_E2E, ASendNowChangeGoesBeforeWhatReadsThePageBack)
     auto Loader_Round_Trip = [&] {
         ASSERT_TRUE(Pump_Until([] { return Form_Loader->Visible(); }, 15000));
         Emu.Set_Loader_Mode(true);   // the ignition brings the boot loader up
-        ASSERT_TRUE(Pump_Until([] { return Current_Link().Loader_Connected; }, 15000));
+        ASSERT_TRUE(Pump_Until([this] { return Main()->Link.Loader_Connected; }, 15000));
         Emu.Set_Loader_Mode(false);
         Form_Loader->Button_Loader_Exit->Click();
         ASSERT_TRUE(Pump_Until([] { return !Form_Loader->Visible(); }, 15000));
