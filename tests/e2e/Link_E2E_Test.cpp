@@ -80,20 +80,6 @@ protected:
     {
         return Pump_Until([] { return Connected; }, Timeout_Ms);
     }
-    // Receive times of the complete frames of one command.
-    std::vector<emu::Clock::time_point> Times_Of(uint8_t Command) const
-    {
-        std::vector<emu::Clock::time_point> T;
-        for (const emu::Log_Entry& E : Emu.Log())
-            if (E.complete && E.request.size() > 1 && E.request[1] == Command)
-                T.push_back(E.received);
-        return T;
-    }
-    static long Gap_Ms(emu::Clock::time_point A, emu::Clock::time_point B)
-    {
-        return static_cast<long>(std::chrono::duration_cast<Ms>(B - A).count());
-    }
-
 };
 
 TEST_F(Link_E2E, AValidProbeReplyArmsTheIdentificationWithItsLengthAndTheLinkConnects)
@@ -404,6 +390,7 @@ class Link_Alone_E2E : public Emulator_Link_Fixture {
 protected:
     void SetUp() override { ASSERT_NO_FATAL_FAILURE(Emulator_Link_Fixture::SetUp()); }
 
+    // Receive times of the complete frames of one command.
     std::vector<emu::Clock::time_point> Times_Of(uint8_t Command) const
     {
         std::vector<emu::Clock::time_point> T;
