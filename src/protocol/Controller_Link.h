@@ -1,8 +1,9 @@
-// The dialogue with the controller as one object: what the link holds (the frames being
-// built and sent, the script cells and their program counter, the waiting requests, the
-// loader's dialogue, the live values read, the status line, the car-file bookkeeping) and
-// the routines that work on it. The frame builders, decoders and script steps are its
-// members, written in the protocol unit each belongs to (Frames.cpp, Script.cpp,
+// The dialogue with the controller as one object: what the link holds (its serial port and
+// the timers that pace the dialogue, the frames being built and sent, the script cells and
+// their program counter, the waiting requests, the loader's dialogue, the live values read,
+// the status line, the car-file bookkeeping) and the routines that work on it. The port's
+// handlers, the frame builders, decoders and script steps are its members, written in the
+// protocol unit each belongs to (Controller_Link_Port.cpp, Frames.cpp, Script.cpp,
 // Loader.cpp, ...); a routine that holds no state of the link stays a free function there.
 //
 // User-interface thread only, like everything the dialogue touches.
