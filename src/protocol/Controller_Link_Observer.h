@@ -1,7 +1,7 @@
 // What the controller link reports to the windows: the one way up from the dialogue to the
 // window that owns the link. The owner implements the members it shows and hands itself to
 // the link (Controller_Link::Observe); a member it does not implement keeps its default
-// body, which does nothing, as a link with no window does.
+// body, which does nothing (or answers as no window would), as a link with no window does.
 //
 // Called on the user-interface thread only, from inside the link's routines: a member may
 // read the link's state but must not destroy the link, and it throws nothing back into the
@@ -11,8 +11,8 @@
 #include <cstdint>
 #include <string>
 
-#include "protocol/CFG_File.h"
-#include "protocol/Param_Codecs.h"
+#include "protocol/CFG_File.h"       // CFG_Page
+#include "protocol/Param_Codecs.h"   // Infl_Factor
 
 class Key_File_Class;
 struct Status_Line_State;
@@ -65,8 +65,9 @@ public:
     virtual void Status_Line_Changed(const Status_Line_State& line) {}
 
     // ---- the car files and codecs ----
-    // The page Save and Load were started on: it decides the groups a load reads when
-    // Save_Load_Data is not set. Without a window: no page of the two.
+    // The page Save and Load were started on: it decides the groups they take when
+    // Save_Load_Data is not set (and, for a save, no car number names the file). Without a
+    // window: neither the Configuration nor the Calibration page.
     virtual CFG_Page Page_Shown() { return CFG_Page::Other; }
     // The program keys of a file were read (a load, the start-up's file): the controls of
     // the model they name.
