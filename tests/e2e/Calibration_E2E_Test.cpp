@@ -151,7 +151,7 @@ TEST_F(Calibration_E2E, AfterAReadThePageShowsTheLiveValuesAndChangedLettersLeav
         SCOPED_TRACE(testing::Message() << R.Changed.size() << " letters");
         // Each change marks its letter and starts the timer afresh; it then fires once.
         for (uint8_t Letter : R.Changed) {
-            Current_Link().CFG_Letter_Mark(Letter);
+            Main()->Link.CFG_Letter_Mark(Letter);
             F->Timer_Transmit_Now->Enabled(false);
             F->Timer_Transmit_Now->Enabled(true);
         }
@@ -169,7 +169,7 @@ TEST_F(Calibration_E2E, AfterAReadThePageShowsTheLiveValuesAndChangedLettersLeav
             if (E.complete && E.request.size() > 3 && E.request[1] == 0x25)
                 Announces.push_back(E.request[3]);
         EXPECT_EQ(Announces, std::vector<uint8_t>{R.Announced});
-        EXPECT_TRUE(Current_Link().CFG_Marked_Letters().empty());
+        EXPECT_TRUE(Main()->Link.CFG_Marked_Letters().empty());
         std::set<std::string> Of_Letters;
         for (uint8_t Letter : R.Changed)
             Of_Letters.insert(CFG_Param_Controls(Letter).begin(), CFG_Param_Controls(Letter).end());

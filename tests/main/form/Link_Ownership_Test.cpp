@@ -26,16 +26,13 @@ TEST_F(Link_Ownership, MainWindowsMadeOneAfterTheOtherEachStartWithALinkJustMade
         if (Round == 1)
             First_Work_Mode = Link.Work_Mode;
         EXPECT_EQ(Link.Work_Mode, First_Work_Mode);
-        // The tests' way in answers the window's link while the window exists.
-        EXPECT_EQ(&Current_Link(), &Link);
+        // The service windows made with it were handed its link, not one of their own.
+        EXPECT_EQ(&W->Loader->Link, &Link);
         // What this window leaves behind for the next one to (not) find.
         EXPECT_TRUE(Link.Ask_Request(Request_Control_0_1));
         Link.Work_Mode = First_Work_Mode + 1;
         Link.Live_Values.Live_RPM = 2400;
         W.reset();
-        // Gone with the window: the tests' own link answers again, untouched.
-        EXPECT_EQ(Current_Link().Request_State.Request_Code(), 0);
-        EXPECT_EQ(Current_Link().Live_Values.Live_RPM, 0);
     }
 }
 
