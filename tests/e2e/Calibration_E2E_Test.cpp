@@ -9,6 +9,7 @@
 #include <set>
 #include <string>
 
+#include "common/Test_Link_Observer.h"
 #include "data/Calibration.h"
 #include "data/Conversions.h"
 #include "e2e/Emulator_Window_Fixture.h"
@@ -129,7 +130,8 @@ TEST_F(Calibration_E2E, AfterAReadThePageShowsTheLiveValuesAndChangedLettersLeav
     ASSERT_TRUE(Written_Lists().empty());
     // The page controls of the letters, by name: disabled while on their way.
     std::set<std::string> Disabled;
-    Main()->Link.CFG_Codec_Hooks.Enable_Control = [&Disabled](const std::string& Name, bool On) {
+    Test_Link_Observer Window(F->Link, F);
+    Window.On_Enable_Control = [&Disabled](const std::string& Name, bool On) {
         if (On)
             Disabled.erase(Name);
         else
@@ -179,7 +181,6 @@ TEST_F(Calibration_E2E, AfterAReadThePageShowsTheLiveValuesAndChangedLettersLeav
         EXPECT_FALSE(F->Timer_Transmit_Save->Enabled());
         EXPECT_TRUE(Disabled.empty());
     }
-    Main()->Link.CFG_Codec_Hooks.Enable_Control = nullptr;
 }
 
 }  // namespace

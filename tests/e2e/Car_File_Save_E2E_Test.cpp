@@ -73,7 +73,7 @@ TEST_F(Car_File_Save_E2E, TheFileIsSavedForWhatTheControllerHoldsAndNotForAWatch
     With_Table();
     Create();
     // Every save files a copy of a minute of its own, so each save shows in the history.
-    Main()->Link.CFG_File_Hooks.Clock = [&] { return Minute += Seconds_Per_Minute; };
+    Main()->Link.History_Clock = [&] { return Minute += Seconds_Per_Minute; };
     Start_Up();
     ASSERT_TRUE(Pump_Until([] { return Connected; }, 15000));
     ASSERT_TRUE(Wait_Command(Live, 4, 30000));

@@ -484,6 +484,43 @@ TEST_F(Configuration_Edit, NotConnectedSaveAndLoadActAtOnce)
     EXPECT_EQ(Main()->Link.Request_State.Request_Code(), 0);
 }
 
+// Without Save_Load_Data a Load takes the groups of the page shown; curves loaded on the
+// Calibration page are drawn on its chart at once (no reply redraws it while offline).
+TEST_F(Configuration_Edit, WithoutSaveLoadDataALoadTakesTheGroupsOfThePageShownAndDrawsItsCurves)
+{
+    std::filesystem::create_directories(Folder->File("cfg"));
+    Settings.CFG_File_Path = Folder->File("cfg");
+    Settings.CLB_Diagram_GAS = true;
+    Configuration.PG_RPM = 1800;
+    CLB_Gas.Out[4] = 3000;
+    ui::Answer_Next_File_Dialog(Folder->File("cfg/XY9.cfg"));
+    F()->Button_CFG_Save->Click();
+    Settings.Save_Load_Data = false;
+    struct Row {
+        TTabSheet* Page;
+        TButton* Load;
+        bool Configuration, Curves;   // the groups loaded
+    };
+    const Row Rows[] = {
+        {F()->TabSheet_Configuration, F()->Button_CFG_Load, true, false},
+        {F()->TabSheet_Calibration, F()->Button_CLB_Load, false, true},
+        {F()->TabSheet_General, F()->Button_CFG_Load, false, false},
+    };
+    const auto Chart = [this] { return F()->Image_CLB->Picture().Bitmap().Image(); };
+    for (const Row& R : Rows) {
+        SCOPED_TRACE(R.Page->Name());
+        F()->PageControl_KardunGAS->ActivePage(R.Page);
+        Configuration.PG_RPM = 900;
+        CLB_Gas.Out[4] = 2000;
+        F()->Draw_Calibration_Chart();   // as an edit of the point draws it
+        const QImage Edited = Chart();
+        ui::Answer_Next_File_Dialog(Folder->File("cfg/XY9.cfg"));
+        R.Load->Click();
+        EXPECT_EQ(Configuration.PG_RPM, R.Configuration ? 1800 : 900);
+        EXPECT_EQ(CLB_Gas.Out[4], R.Curves ? 3000 : 2000);
+        EXPECT_EQ(Chart() != Edited, R.Curves);
+    }
+}
 
 TEST_F(Configuration_Edit, TheSensitivityFollowsIntoTheOpenSweepWindow)
 {
