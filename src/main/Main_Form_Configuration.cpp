@@ -19,7 +19,6 @@
 #include "protocol/Controller_Link.h"
 #include "protocol/Live_Data.h"
 #include "protocol/Param_Codecs.h"
-#include "protocol/Protocol_Hooks.h"
 #include "protocol/Controller_Link.h"
 #include "windows/Control_Text.h"
 #include "windows/RPM_Window.h"
@@ -1157,8 +1156,6 @@ void Main_Form_Configuration::Bind_Part(TForm_KardunGAS& Form)
                         Edit_Car_Num->Text(Strip_Extension(Settings.CFG_File_Name));
                         Car_File_Status_Show();
                     });
-    Part_Hooks.Bind("Protocol_Hooks.Report_Write_Refused", Window_Link(*this).Protocol_Hooks.Report_Write_Refused,
-                    [this](uint8_t Request) { Write_Refused_Report(Request); });
     Part_Hooks.Bind("CFG_Codec_Hooks.Show_Configuration", Window_Link(*this).CFG_Codec_Hooks.Show_Configuration,
                     [this, F] { Show_Configuration(*F); });
     Part_Hooks.Bind("CFG_File_Hooks.Show_Configuration", Window_Link(*this).CFG_File_Hooks.Show_Configuration,

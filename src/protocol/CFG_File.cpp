@@ -26,7 +26,6 @@
 #include "protocol/Frames.h"
 #include "protocol/Ident.h"
 #include "protocol/Live_Data.h"
-#include "protocol/Protocol_Hooks.h"
 #include "protocol/Request_Codes.h"
 #include "protocol/Controller_Link.h"
 
@@ -214,7 +213,7 @@ struct Groups {
 }  // namespace
 
 void Controller_Link::Show_Text(uint8_t type, const std::string& text) {
-  Call_Hook(Protocol_Hooks.Show_Message, type, text, clRed);
+  Observer().Show_Message(type, text, clRed);
 }
 
 CFG_Page Controller_Link::Page() const { return Ask_Hook(CFG_File_Hooks.Page_Shown, CFG_Page::Other); }
@@ -577,10 +576,6 @@ void Controller_Link::CFG_Data_Init() {
   Injector_List_Init();
   English_Text_GD_Register();
   CLB_Codec_Init();
-  Protocol_Hooks.Save_CFG_File = [this] { Save_CFG_File(); };
-  Protocol_Hooks.Save_Car_File = [this] { Save_Car_File(); };
-  Protocol_Hooks.Load_CFG_File = [this] { Load_CFG_File(); };
-  Protocol_Hooks.Car_File_Auto_Save_Due = [this] { return CFG_Auto_Save_Due(); };
 }
 
 void Controller_Link::CFG_File_Commit(uint8_t request, const CFG_File_Choice& file) {

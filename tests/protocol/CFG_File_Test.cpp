@@ -29,11 +29,14 @@ namespace {
 
 class CFG_File_Test : public Protocol_Fixture {
  protected:
+  Test_Link_Observer Watch{Current_Link()};
+
   void SetUp() override {
     Protocol_Fixture::SetUp();
     ASSERT_TRUE(Folder.Made());
     Fresh_State();
-    Current_Link().Protocol_Hooks.Show_Message = [this](uint8_t, const std::string& text, int32_t) { Messages.push_back(text); };
+    Current_Link().Observe(&Watch);
+    Watch.On_Show_Message = [this](uint8_t, const std::string& text, int32_t) { Messages.push_back(text); };
   }
   void TearDown() override {
     Fresh_State();
@@ -395,7 +398,7 @@ TEST_F(CFG_File_Test, TheAutomaticSaveIsDueOnlyForACarNumberTheControllerHolds) 
       if (i == 0 && !row.Curves_Held) ++held.Out[4];
       Current_Link().Request_State.Curve_Read(static_cast<size_t>(i), held);
     }
-    EXPECT_EQ(Current_Link().Protocol_Hooks.Car_File_Auto_Save_Due(), row.Due);
+    EXPECT_EQ(Current_Link().CFG_Auto_Save_Due(), row.Due);
   }
 }
 

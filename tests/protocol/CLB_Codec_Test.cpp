@@ -31,6 +31,8 @@ struct Curve_Row {
 
 class CLB_Codec_Test : public Protocol_Fixture {
  protected:
+  Test_Link_Observer Watch{link};
+
   void SetUp() override {
     Protocol_Fixture::SetUp();
     Calibration_Reset();
@@ -40,7 +42,8 @@ class CLB_Codec_Test : public Protocol_Fixture {
     Pressure_Factor = 0.8479;
     link.Program_Version_Code = 207;   // a model with the VAC input
     link.CLB_Codec_Init();
-    link.Protocol_Hooks.Show_Message = [this](uint8_t, const std::string& text, int32_t) { Messages.push_back(text); };
+    link.Observe(&Watch);
+    Watch.On_Show_Message = [this](uint8_t, const std::string& text, int32_t) { Messages.push_back(text); };
   }
   void TearDown() override {
     Calibration_Reset();
@@ -144,7 +147,7 @@ TEST_F(CLB_Codec_Test, ShortBlockKeepsTheCurvesBeyondItAndReportsOncePerConnecti
 
   // Without the VAC input three curves are read; a block of two gives a report again
   // only on a new connection.
-  Current_Link().Program_Version_Code = 100;
+  link.Program_Version_Code = 100;
   CLB_VAC.Out.fill(777);
   link.Len_Calibration_2 = 108;
   link.Reply_Length = 111;

@@ -97,7 +97,7 @@ TEST_F(Param_Codecs_Test, Letters_Encoded_Stored_By_The_Controller_And_Decoded)
     struct Row { uint8_t Letter; std::function<void(C&)> Change; int B2, B3; std::function<Ints(const C&)> Fields; Ints Decoded; };
     const auto Sweep_On = [this](C&) { link.CFG_Codec_Hooks.RPM_StartStop_Down = [] { return true; }; };
     const std::vector<Row> rows{
-        {'A', nullptr, 0x12, 0x34, FIELDS(Current_Link().CFG_ID_Received), {0x1234}},
+        {'A', nullptr, 0x12, 0x34, [this](const C&) { return Ints{link.CFG_ID_Received}; }, {0x1234}},
         {'C', nullptr, 0x32, 0x6E, FIELDS(c.GP_Buzzer_ON, c.LPG_on, c.Sensor_OFF, c.DS_Correction_ON, c.Limit_TPS_ON, c.Cut_Off_Edge), {}},
         {'E', nullptr, 0x00, 0x67, FIELDS(c.RPM_Sensitiv), {251}},
         {'E', Sweep_On, 0x80, 0x67, FIELDS(c.RPM_Sensitiv), {251}},   // the sweep bit is no value
@@ -234,7 +234,7 @@ TEST_F(Param_Codecs_Test, Lists_Have_Their_Lengths_And_Merge_Marked_Letters_With
              {206, {'C', 'h', 'i', 'k'}, changed('k'), 21, {'C', 'g', 'h', 'i', 'k', 'A'}},
              {206, {'S', 'V'}, changed('V'), 24, {'S', 'T', 'U', 'V', 'W', 'X', 'A'}},
              {206, {'g', 'C'}, changed('d'), 27, {'g', 'h', 'i', 'C', 'd', 'e', 'f', 'A'}}}) {
-        Current_Link().Program_Version_Code = row.Version;
+        link.Program_Version_Code = row.Version;
         for (uint8_t m : row.Marks)
             link.CFG_Letter_Mark(m);
         row.Build();
@@ -341,7 +341,7 @@ TEST_F(Param_Codecs_Test, Connecting_Reads_The_Service_Timer_And_A_Short_Block_R
     EXPECT_EQ((Ints{c.Service_Time, c.Service_Time_Cnt, c.Pressure_1_Bar, c.GL_Etalon, c.GL_Pos_1}), (Ints{100, 0, 1400, 1000, 777}));
     EXPECT_EQ(std::count(messages.begin(), messages.end(), "Error_CFG_Receiv"), 1);
     const std::string text = Language_Text("ST_Message_Din_Indic");
-    EXPECT_NE(std::find(std::begin(Current_Link().Status_Queue.Text), std::end(Current_Link().Status_Queue.Text), text), std::end(Current_Link().Status_Queue.Text));
+    EXPECT_NE(std::find(std::begin(link.Status_Queue.Text), std::end(link.Status_Queue.Text), text), std::end(link.Status_Queue.Text));
 
     Configuration.Service_Time = 250;
     const auto sent = Serve(29);
