@@ -117,6 +117,13 @@ TEST_F(Frames_Test, Gas_Forcing_Bits_Follow_Buttons_And_Injector_Count)
     EXPECT_EQ(link.Reply_Length, 3);
     EXPECT_TRUE(link.Request_State.New_Frame());
 
+    // A button the window shows up has no bit, though its injector is there.
+    down[3] = down[6] = false;
+    link.Send_Gas_Fors();
+    EXPECT_EQ(link.TX_Frame[2], 0x14);
+    EXPECT_EQ(link.TX_Frame[3], 0xB4);
+    down[3] = down[6] = true;
+
     Configuration.GI_Num = 2;
     link.Send_Gas_Fors();
     EXPECT_EQ(link.TX_Frame[2], 0x04);

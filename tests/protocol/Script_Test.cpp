@@ -284,6 +284,49 @@ TEST_F(Script_Test, File_Requests_Run_Their_Action_And_The_Poll_Goes_On)
     EXPECT_TRUE(messages.empty());
 }
 
+// What reads the pages back, and a Load that fills them from a file, first has the window
+// ask for its send-now change: that change then stands ahead of it.
+TEST_F(Script_Test, What_Overwrites_The_Pages_Asks_The_Send_Now_Change_Ahead_Of_It)
+{
+    const Test_Folder folder("script");
+    const CFG_File_Choice file{folder.Path(), "K7B.cfg", folder / "K7B.cfg"};
+    struct Row {
+        const char* Case;
+        uint8_t Code;
+        Request_Target Target;
+        bool With_File;
+        bool Ahead;
+    };
+    const Row rows[] = {
+        {"read all", Request_Read_All, Request_Target::Sequencer, false, true},
+        {"read the car", Request_Read_Car, Request_Target::Sequencer, false, true},
+        {"loader entry", Request_Loader_Entry, Request_Target::Sequencer, false, true},
+        {"load", Request_Load, Request_Target::Sequencer, true, true},
+        {"save", Request_Save, Request_Target::Sequencer, true, false},
+        {"write all", Request_Write_All, Request_Target::Sequencer, false, false},
+        {"a letter", 'E', Request_Target::Sequencer, false, false},
+        {"the loader's own", Request_Read_All, Request_Target::Loader, false, false},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.Case);
+        int aheads = 0;
+        observer.On_Send_Now_Ahead = [&] {
+            ++aheads;
+            EXPECT_FALSE(link.Request_Waiting(row.Code, row.Target));   // asked only after it
+            link.Ask_Request('E');
+        };
+        EXPECT_TRUE(row.With_File ? link.Ask_Request(row.Code, file) : link.Ask_Request(row.Code, row.Target));
+        EXPECT_EQ(aheads, row.Ahead ? 1 : 0);
+        EXPECT_TRUE(link.Request_Waiting(row.Code, row.Target));
+        // The change asked ahead is current, the request behind it.
+        if (row.Ahead) {
+            EXPECT_EQ(link.Request_State.Request_Code(), 'E');
+        }
+        link.Drop_Requests();
+        link.Request_State.Reset();
+    }
+}
+
 TEST_F(Script_Test, Transmit_All_Writes_Calibration_Then_Configuration)
 {
     // A model without the VAC input: three curves in the second block, letters up to 'r'.
