@@ -89,7 +89,7 @@ public:
     // of a link with no window.
     // A port search runs (its window is shown): false by default.
     virtual bool Port_Search_On() { return false; }
-    // The search switches to its next port (and resets the link's Probe_Count itself).
+    // The search moves the port on to its next entry; the probe count starts again from 0.
     virtual void Open_Next_Port() {}
     // Gas-forcing button k (1..8) is down: none by default.
     virtual bool Gas_Fors_Down(int k) { return false; }
