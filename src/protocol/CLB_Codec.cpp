@@ -5,7 +5,6 @@
 #include <cstdlib>
 
 #include "data/Calibration.h"
-#include "data/Call_Hook.h"
 #include "data/Conversions.h"
 #include "data/Message_Types.h"
 #include "platform/ui/Types.h"
@@ -215,7 +214,7 @@ void Controller_Link::Receiv_CLB_Gas_RPM() {
 
 void Controller_Link::Receiv_CLB_TPS_VAC() {
   Decode_Block(2, Has_VAC() ? 4 : 3, Len_Calibration_2);
-  Call_Hook(CLB_Codec_Hooks.Draw_Calibration);
+  Observer().Draw_Calibration();
 }
 
 void Controller_Link::CLB_Codec_Init() {

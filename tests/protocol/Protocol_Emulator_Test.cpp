@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "common/Test_Link_Observer.h"
 #include "data/Calibration.h"
 #include "emulator/Emulator.h"
 #include "protocol/CLB_Codec.h"
@@ -60,7 +61,8 @@ TEST_F(Protocol_Emulator_Test, Connecting_Reads_The_Controllers_Curves)
     Calibration_Reset();
     link.CLB_Codec_Init();
     int drawn = 0;
-    link.CLB_Codec_Hooks.Draw_Calibration = [&] { ++drawn; };
+    Test_Link_Observer window(link, &observer);
+    window.On_Draw_Calibration = [&] { ++drawn; };
 
     Connect();
     EXPECT_EQ(link.Program_Version_Code, 207);
