@@ -162,7 +162,7 @@ public:
     // after it: the letters counting their delay, then the table changed in their burst.
     // What reads the pages back and the close call it. Does nothing without a link (the
     // drop names what it kept back). User-interface thread only.
-    void Send_Now_Ahead();
+    void Send_Now_Ahead() override;
     // A send-now change not yet handed to the sequencer: letters counting their delay, or
     // the table changed in their burst.
     bool Send_Now_Pending() const;
@@ -171,7 +171,7 @@ public:
     bool Car_File_Save_Held() const;
 
     // The link buttons of every part.
-    void Enable_Link_Buttons(bool Enabled);
+    void Enable_Link_Buttons(bool Enabled) override;
     void Gas_Fors_Buttons_Enable(bool Enable);
 
     // ---- port search and port setup ----
@@ -453,13 +453,32 @@ public:
     bool Port_Listed() override;
     void Port_State_Shown(bool Open) override;
     void Port_Error_Shown() override;
-    bool Port_Search_Running() override;
     void Port_Error_Paused() override;
     void Link_Connected() override;
     void Link_Not_Connected(bool Dropped) override;
     bool Send_Now_Held() override;
     void Send_Now_Given_Up() override;
     void Dropped_Work_Named(const std::vector<std::string>& Keys) override;
+
+    // ---- the script and frames ----
+    // (Send_Now_Ahead and Enable_Link_Buttons are the window's own, above.)
+    // The message window.
+    void Show_Message(uint8_t Type, const std::string& Text, int32_t Colour) override;
+    // What a read overwrites follows a write of the whole page (Read_Guard_Refresh).
+    void Page_Guard_Refresh() override;
+    void Show_Loader_Window() override;
+    // The Configuration page names the refused write.
+    void Report_Write_Refused(uint8_t Request) override;
+    // The password window's scripts, while it exists.
+    void Script_Write_Password() override;
+    void Script_Password_Default() override;
+    // The port search, while its window exists.
+    bool Port_Search_On() override;
+    void Open_Next_Port() override;
+    // The status row's forcing strip.
+    bool Gas_Fors_Down(int k) override;
+    // Car_File_Save_Held.
+    bool Auto_Save_Held() override;
 
     // ---- the car files and codecs ----
     // The page shown decides what a load reads; a chosen file names the car.

@@ -105,11 +105,6 @@ void TForm_KardunGAS::Port_Error_Shown()
     Timer_Connect_Stabil->Enabled(false);
 }
 
-bool TForm_KardunGAS::Port_Search_Running()
-{
-    return Port_Search.Port_Search_On;
-}
-
 void TForm_KardunGAS::Port_Error_Paused()
 {
     if (Form_Port)

@@ -27,7 +27,6 @@
 #include "protocol/Live_Data.h"
 #include "protocol/Param_Codecs.h"
 #include "protocol/Loader.h"
-#include "protocol/Protocol_Hooks.h"
 #include "protocol/Script.h"
 #include "protocol/Status_Queue.h"
 #include "serial/CPort.h"

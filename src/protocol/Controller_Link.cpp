@@ -101,10 +101,8 @@ void Controller_Link::Reset()
     Request_State.Reset();
     Running = false;
     Set_Up_Tables();
-    // The link's timers off at their start intervals (the port is left as it is), every
-    // hook cleared.
+    // The link's timers off at their start intervals (the port is left as it is).
     Port_Timers_Reset();
-    Protocol_Hooks = Protocol_Hooks_Class{};
     // Car file: no file named by a car number, no load path, history copies by the
     // system's clock.
     CFG_File_Named = false;

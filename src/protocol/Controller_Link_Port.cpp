@@ -426,7 +426,7 @@ void Controller_Link::Port_Error()
         Loader_Port_Lost();
         return;
     }
-    if (!Observer().Port_Search_Running())
+    if (!Observer().Port_Search_On())
         Script_Connect();
     Observer().Port_Error_Paused();
 }

@@ -12,7 +12,6 @@
 #include "protocol/Controller_Link.h"
 #include "protocol/Frames.h"
 #include "protocol/Loader.h"
-#include "protocol/Protocol_Hooks.h"
 #include "protocol/Script.h"
 #include "protocol/Controller_Link.h"
 #include "windows/Form_Build.h"

@@ -77,7 +77,6 @@ public:
     std::function<bool()> On_Port_Listed;
     std::function<void(bool open)> On_Port_State_Shown;
     std::function<void()> On_Port_Error_Shown;
-    std::function<bool()> On_Port_Search_Running;
     std::function<void()> On_Port_Error_Paused;
     std::function<void()> On_Link_Connected;
     std::function<void(bool dropped)> On_Link_Not_Connected;
@@ -93,7 +92,6 @@ public:
     bool Port_Listed() override { return Ask(On_Port_Listed, &O::Port_Listed); }
     void Port_State_Shown(bool open) override { Pass(On_Port_State_Shown, &O::Port_State_Shown, open); }
     void Port_Error_Shown() override { Pass(On_Port_Error_Shown, &O::Port_Error_Shown); }
-    bool Port_Search_Running() override { return Ask(On_Port_Search_Running, &O::Port_Search_Running); }
     void Port_Error_Paused() override { Pass(On_Port_Error_Paused, &O::Port_Error_Paused); }
     void Link_Connected() override { Pass(On_Link_Connected, &O::Link_Connected); }
     void Link_Not_Connected(bool dropped) override
@@ -102,6 +100,37 @@ public:
     void Send_Now_Given_Up() override { Pass(On_Send_Now_Given_Up, &O::Send_Now_Given_Up); }
     void Dropped_Work_Named(const std::vector<std::string>& keys) override
     { Pass(On_Dropped_Work_Named, &O::Dropped_Work_Named, keys); }
+
+    // ---- the script and frames ----
+    std::function<void(uint8_t type, const std::string& text, int32_t colour)> On_Show_Message;
+    std::function<void(bool enabled)> On_Enable_Link_Buttons;
+    std::function<void()> On_Page_Guard_Refresh;
+    std::function<void()> On_Show_Loader_Window;
+    std::function<void()> On_Send_Now_Ahead;
+    std::function<void(uint8_t request)> On_Report_Write_Refused;
+    std::function<void()> On_Script_Write_Password;
+    std::function<void()> On_Script_Password_Default;
+    std::function<bool()> On_Port_Search_On;
+    std::function<void()> On_Open_Next_Port;
+    std::function<bool(int k)> On_Gas_Fors_Down;
+    std::function<bool()> On_Auto_Save_Held;
+
+    void Show_Message(uint8_t type, const std::string& text, int32_t colour) override
+    { Pass(On_Show_Message, &O::Show_Message, type, text, colour); }
+    void Enable_Link_Buttons(bool enabled) override
+    { Pass(On_Enable_Link_Buttons, &O::Enable_Link_Buttons, enabled); }
+    void Page_Guard_Refresh() override { Pass(On_Page_Guard_Refresh, &O::Page_Guard_Refresh); }
+    void Show_Loader_Window() override { Pass(On_Show_Loader_Window, &O::Show_Loader_Window); }
+    void Send_Now_Ahead() override { Pass(On_Send_Now_Ahead, &O::Send_Now_Ahead); }
+    void Report_Write_Refused(uint8_t request) override
+    { Pass(On_Report_Write_Refused, &O::Report_Write_Refused, request); }
+    void Script_Write_Password() override { Pass(On_Script_Write_Password, &O::Script_Write_Password); }
+    void Script_Password_Default() override
+    { Pass(On_Script_Password_Default, &O::Script_Password_Default); }
+    bool Port_Search_On() override { return Ask(On_Port_Search_On, &O::Port_Search_On); }
+    void Open_Next_Port() override { Pass(On_Open_Next_Port, &O::Open_Next_Port); }
+    bool Gas_Fors_Down(int k) override { return Ask(On_Gas_Fors_Down, &O::Gas_Fors_Down, k); }
+    bool Auto_Save_Held() override { return Ask(On_Auto_Save_Held, &O::Auto_Save_Held); }
 
     // ---- the car files and codecs ----
     std::function<CFG_Page()> On_Page_Shown;

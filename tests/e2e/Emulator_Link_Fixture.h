@@ -59,7 +59,7 @@ protected:
         // The password block is read at every connection while the main window's password
         // label is usable, which it is from the start.
         Link.Script_Set_Condition(Condition_Check_Password, [] { return true; });
-        Link.Protocol_Hooks.Show_Message = [this](uint8_t Type, const std::string& Text, int32_t Colour) {
+        Observer.On_Show_Message = [this](uint8_t Type, const std::string& Text, int32_t Colour) {
             Golden.Messages.push_back({Type, Text, static_cast<unsigned>(Colour)});
         };
         // The port is listed as the program lists it: an absolute path to a terminal device.
