@@ -1209,7 +1209,13 @@ void TForm::Hide()
     FVisible = false;
     if (FWidget) FWidget->hide();
     if (Was_Visible && OnHide) OnHide(this);
-    if (FModal_Loop) static_cast<QEventLoop*>(FModal_Loop)->quit();
+    if (FModal_Loop) {
+        // The window manager may activate another window as soon as this one has gone,
+        // before the loop has returned.
+        if (Was_Visible && FShown_Above && FShown_Above->Widget() && FShown_Above->Widget()->isVisible())
+            ui::Return_Activation_To(FShown_Above->Widget());
+        static_cast<QEventLoop*>(FModal_Loop)->quit();
+    }
 }
 
 void TForm::Do_Activate()
