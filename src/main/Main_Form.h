@@ -266,7 +266,8 @@ public:
     // After an accepted identification: the model's controls, the VAC curve box, the
     // auxiliary labels and the program data on the About page.
     void Ident_Windows() override;
-    void Setup_Model_Controls();
+    // The controls of the record's model (also the link's report after a file's program keys).
+    void Setup_Model_Controls() override;
     void Show_VAC_Controls();
     // The gas-diesel captions rebuilt in the current language, onto the Configuration
     // page and the Calibration page's point captions.
@@ -491,6 +492,28 @@ public:
     // The status row's line and its timer.
     void Status_Timer_Enable(bool On) override;
     void Status_Line_Changed(const Status_Line_State& Line) override;
+
+    // ---- the car files and codecs ----
+    // The page shown decides what a load reads; a chosen file names the car.
+    CFG_Page Page_Shown() override;
+    void File_Chosen() override;
+    // The Configuration page: the record, the service timer, the detonation correction, the
+    // influence limits, the letters' controls. The page's own Show_Configuration (of a
+    // window) stays reachable beside the report.
+    using Main_Form_Configuration::Show_Configuration;
+    void Show_Configuration() override;
+    void Show_Service_Timer() override;
+    void DS_Correction_Show(bool On) override;
+    void Infl_Limits_Show(Infl_Factor Factor, int32_t Position, int32_t Minimum, int32_t Maximum) override;
+    void Enable_Control(const std::string& Control, bool Enabled) override;
+    // The Calibration page's whole chart (Draw_Calibration_Chart; the page's own
+    // Draw_Calibration draws only the plot and is the page's).
+    void Draw_Calibration() override;
+    // The RPM-dependence table's keys in the car file.
+    void RPM_Tab_Write_CFG(Key_File_Class& File) override;
+    void RPM_Tab_Read_CFG(Key_File_Class& File) override;
+    // The sweep window's start button, while that window exists.
+    bool RPM_StartStop_Down() override;
 
 private:
     // The big-digit windows' settings keys, right click and the displays that open them.

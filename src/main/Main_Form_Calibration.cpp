@@ -246,15 +246,6 @@ std::vector<Main_Form_Calibration::Diagram_Box> Main_Form_Calibration::Diagram_B
     };
 }
 
-void Main_Form_Calibration::Bind_Part(TForm_KardunGAS& Form)
-{
-    // New curves from the controller or from a file are drawn at once.
-    Part_Hooks.Bind("CLB_Codec_Hooks.Draw_Calibration", Window_Link(*this).CLB_Codec_Hooks.Draw_Calibration,
-                    [this] { Draw_Calibration_Chart(); });
-    Part_Hooks.Bind("CFG_File_Hooks.Draw_Calibration", Window_Link(*this).CFG_File_Hooks.Draw_Calibration,
-                    [this] { Draw_Calibration_Chart(); });
-}
-
 void Main_Form_Calibration::Calibration_Page_Init()
 {
     // The curves themselves were set with the record: every curve its default, then the

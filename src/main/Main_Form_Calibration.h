@@ -95,8 +95,6 @@ struct Main_Form_Calibration : Main_Form_Part {
 
     void Create_Sheet(TComponent* Owner, TPageControl* Pages);
     void Create_Part(TComponent* Owner, TControl* Content);
-    // The curve codecs' and the file routines' redraw after new curves.
-    void Bind_Part(TForm_KardunGAS& Form);
     TTabSheet* Part_Sheet() const { return TabSheet_Calibration; }
     std::vector<TControl*> Part_Value_Labels() const;
     std::vector<TButton*> Part_Link_Buttons() const { return {Button_CLB_Receiv, Button_CLB_Transmitt}; }

@@ -1151,48 +1151,14 @@ void Main_Form_Configuration::Bind_Part(TForm_KardunGAS& Form)
     // The sweep window's Transmitt is the page's.
     Part_Hooks.Bind("RPM_Window_Hooks.Transmitt", RPM_Window_Hooks.Transmitt,
                     [F] { F->Button_CFG_Transmitt->Click(); });
-    // A file chosen by Save or Load names the car.
-    Part_Hooks.Bind("CFG_File_Hooks.File_Chosen", Window_Link(*this).CFG_File_Hooks.File_Chosen,
-                    [this] {
-                        Edit_Car_Num->Text(Strip_Extension(Settings.CFG_File_Name));
-                        Car_File_Status_Show();
-                    });
     Part_Hooks.Bind("Protocol_Hooks.Report_Write_Refused", Window_Link(*this).Protocol_Hooks.Report_Write_Refused,
                     [this](uint8_t Request) { Write_Refused_Report(Request); });
-    Part_Hooks.Bind("CFG_Codec_Hooks.Show_Configuration", Window_Link(*this).CFG_Codec_Hooks.Show_Configuration,
-                    [this, F] { Show_Configuration(*F); });
-    Part_Hooks.Bind("CFG_File_Hooks.Show_Configuration", Window_Link(*this).CFG_File_Hooks.Show_Configuration,
-                    [this, F] { Show_Configuration(*F); });
-    Part_Hooks.Bind("CFG_File_Hooks.Setup_Model_Controls", Window_Link(*this).CFG_File_Hooks.Setup_Model_Controls,
-                    [F] { F->Setup_Model_Controls(); });
-    Part_Hooks.Bind("CFG_Codec_Hooks.Show_Service_Timer", Window_Link(*this).CFG_Codec_Hooks.Show_Service_Timer,
-                    [this] { Show_Service_Timer(); });
-    Part_Hooks.Bind("CFG_Codec_Hooks.DS_Correction_Show", Window_Link(*this).CFG_Codec_Hooks.DS_Correction_Show,
-                    [this](bool On) { DS_Correction_Show(On); });
-    Part_Hooks.Bind("CFG_Codec_Hooks.Enable_Control", Window_Link(*this).CFG_Codec_Hooks.Enable_Control,
-                    [F](const std::string& Name, bool Enabled) {
-                        if (auto* C = dynamic_cast<TControl*>(F->Find_Component_Deep(Name)))
-                            C->Enabled(Enabled);
-                    });
-    Part_Hooks.Bind("CFG_Codec_Hooks.Infl_Limits_Show", Window_Link(*this).CFG_Codec_Hooks.Infl_Limits_Show,
-                    [this](Infl_Factor Factor, int32_t Position, int32_t Minimum, int32_t Maximum) {
-                        Infl_Limits_Show(static_cast<int>(Factor), Position, Minimum, Maximum);
-                    });
     Part_Hooks.Bind("Configuration_Hooks.Inject_Auto_Enable", Configuration_Hooks.Inject_Auto_Enable,
                     [this](bool On) { Inject_Auto_Enable(On); });
     Part_Hooks.Bind("Configuration_Hooks.Injection_Type_Bars_Show", Configuration_Hooks.Injection_Type_Bars_Show,
                     [this] { Injection_Type_Bars_Show(); });
     Part_Hooks.Bind("Configuration_Hooks.Inject_Num_Set", Configuration_Hooks.Inject_Num_Set,
                     [this](int N) { Inject_Num_Set(N); });
-    // Save and Load read the groups of the page they were started on.
-    Part_Hooks.Bind("CFG_File_Hooks.Page_Shown", Window_Link(*this).CFG_File_Hooks.Page_Shown, [F] {
-        const TTabSheet* Shown = F->PageControl_KardunGAS ? F->PageControl_KardunGAS->ActivePage() : nullptr;
-        if (Shown && Shown == F->TabSheet_Configuration)
-            return CFG_Page::Configuration;
-        if (Shown && Shown == F->TabSheet_Calibration)
-            return CFG_Page::Calibration;
-        return CFG_Page::Other;
-    });
 }
 
 void Main_Form_Configuration::Infl_Buttons_Leave_Home()

@@ -1,10 +1,13 @@
 // What the controller link reports, taken to the page or service window that shows it. The
 // window is the link's observer from its creation until it goes; a report for the loader
 // window while that window does not exist shows nothing, as before it was made.
+#include "data/Key_File.h"
+#include "data/Settings.h"
 #include "main/Main_Form.h"
 #include "protocol/Controller_Link.h"
 #include "protocol/Status_Queue.h"
 #include "windows/Loader_Window.h"
+#include "windows/RPM_Window.h"
 
 namespace {
 
@@ -84,4 +87,68 @@ void TForm_KardunGAS::Status_Timer_Enable(bool On)
 void TForm_KardunGAS::Status_Line_Changed(const Status_Line_State& Line)
 {
     Show_Status_Line(Line);
+}
+
+// ---- the car files and codecs ----
+
+CFG_Page TForm_KardunGAS::Page_Shown()
+{
+    const TTabSheet* Shown = PageControl_KardunGAS ? PageControl_KardunGAS->ActivePage() : nullptr;
+    if (Shown && Shown == TabSheet_Configuration)
+        return CFG_Page::Configuration;
+    if (Shown && Shown == TabSheet_Calibration)
+        return CFG_Page::Calibration;
+    return CFG_Page::Other;
+}
+
+void TForm_KardunGAS::File_Chosen()
+{
+    Edit_Car_Num->Text(Strip_Extension(Settings.CFG_File_Name));
+    Car_File_Status_Show();
+}
+
+void TForm_KardunGAS::Show_Configuration()
+{
+    Main_Form_Configuration::Show_Configuration(*this);
+}
+
+void TForm_KardunGAS::Show_Service_Timer()
+{
+    Main_Form_Configuration::Show_Service_Timer();
+}
+
+void TForm_KardunGAS::DS_Correction_Show(bool On)
+{
+    Main_Form_Configuration::DS_Correction_Show(On);
+}
+
+void TForm_KardunGAS::Infl_Limits_Show(Infl_Factor Factor, int32_t Position, int32_t Minimum, int32_t Maximum)
+{
+    Main_Form_Configuration::Infl_Limits_Show(static_cast<int>(Factor), Position, Minimum, Maximum);
+}
+
+void TForm_KardunGAS::Enable_Control(const std::string& Control, bool Enabled)
+{
+    if (auto* C = dynamic_cast<TControl*>(Find_Component_Deep(Control)))
+        C->Enabled(Enabled);
+}
+
+void TForm_KardunGAS::Draw_Calibration()
+{
+    Draw_Calibration_Chart();
+}
+
+void TForm_KardunGAS::RPM_Tab_Write_CFG(Key_File_Class& File)
+{
+    Main_Form_RPM_Tab::RPM_Tab_Write_CFG(File);
+}
+
+void TForm_KardunGAS::RPM_Tab_Read_CFG(Key_File_Class& File)
+{
+    Main_Form_RPM_Tab::RPM_Tab_Read_CFG(File);
+}
+
+bool TForm_KardunGAS::RPM_StartStop_Down()
+{
+    return Form_RPM && Form_RPM->Button_RPM_StartStop->Down();
 }

@@ -142,10 +142,6 @@ void Main_Form_RPM_Tab::Bind_Part(TForm_KardunGAS& F)
     // The influence buttons act on the table while it is the group shown.
     F.Table_Clear_All = [this] { RPM_Tab_Clear_All(); };
     F.Table_Default = [this] { RPM_Tab_Default(); };
-    Part_Hooks.Bind("CFG_File_Hooks.RPM_Tab_Write_CFG", Window_Link(*this).CFG_File_Hooks.RPM_Tab_Write_CFG,
-                    [this](Key_File_Class& File) { RPM_Tab_Write_CFG(File); });
-    Part_Hooks.Bind("CFG_File_Hooks.RPM_Tab_Read_CFG", Window_Link(*this).CFG_File_Hooks.RPM_Tab_Read_CFG,
-                    [this](Key_File_Class& File) { RPM_Tab_Read_CFG(File); });
     // Each valid reply lights the live cell while the table shows (a step of the window
     // itself: it goes with the window).
     F.Refresh_RPM_Tab_Live_Cell = [this] {

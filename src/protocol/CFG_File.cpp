@@ -217,7 +217,7 @@ void Controller_Link::Show_Text(uint8_t type, const std::string& text) {
   Call_Hook(Protocol_Hooks.Show_Message, type, text, clRed);
 }
 
-CFG_Page Controller_Link::Page() const { return Ask_Hook(CFG_File_Hooks.Page_Shown, CFG_Page::Other); }
+CFG_Page Controller_Link::Page() const { return Observer().Page_Shown(); }
 
 // Opens the configuration folder, making it when it is missing. False (reported) when it
 // cannot be made.
@@ -233,7 +233,7 @@ bool Controller_Link::Folder_Ready() {
   return true;
 }
 
-std::time_t Controller_Link::Now() const { return CFG_File_Hooks.Clock ? CFG_File_Hooks.Clock() : sys::Now(); }
+std::time_t Controller_Link::Now() const { return History_Clock ? History_Clock() : sys::Now(); }
 
 bool CFG_File_Name_Valid(const std::string& name) {
   if (name == CFG_No_File) return false;
@@ -302,7 +302,7 @@ void Controller_Link::Write_CFG_Configuration(Key_File_Class& file) {
       file.Delete(k.Key);
   }
   Write_Numbers(file, Service_Keys());
-  Call_Hook(CFG_File_Hooks.RPM_Tab_Write_CFG, file);
+  Observer().RPM_Tab_Write_CFG(file);
   GD_Options_Save_Keys(file);
 }
 
@@ -347,7 +347,7 @@ void Controller_Link::Read_CFG_Configuration(Key_File_Class& file) {
   Clear_Car_Data();
   Read_CFG_Car(file);
   GD_Options_Load_Keys(file);
-  Call_Hook(CFG_File_Hooks.RPM_Tab_Read_CFG, file);
+  Observer().RPM_Tab_Read_CFG(file);
 }
 
 bool Load_CFG_Car_Data(const std::string& file_name) {
@@ -513,17 +513,17 @@ bool Controller_Link::Load_CFG_File() {
   if (groups.Configuration) {
     Read_CFG_Configuration(file);
     file.Discard();
-    Call_Hook(CFG_File_Hooks.Setup_Model_Controls);
-    Call_Hook(CFG_File_Hooks.Show_Configuration);
+    Observer().Setup_Model_Controls();
+    Observer().Show_Configuration();
   } else if (groups.Calibration) {
     Read_CFG_Program(file);
     file.Discard();
-    Call_Hook(CFG_File_Hooks.Setup_Model_Controls);
+    Observer().Setup_Model_Controls();
   }
   if (groups.Calibration && file.Load(Load_Path)) {
     Read_CFG_Calibration(file);
     file.Discard();
-    Call_Hook(CFG_File_Hooks.Draw_Calibration);
+    Observer().Draw_Calibration();
   }
   file.Discard();
   Car_File_State = 0;
@@ -567,7 +567,7 @@ void Controller_Link::CFG_Startup_Load() {
   Read_CFG_Configuration(file);
   file.Discard();
   Injector_Limits_Follow_Type();
-  Call_Hook(CFG_File_Hooks.Setup_Model_Controls);
+  Observer().Setup_Model_Controls();
   if (!file.Load(path)) return;
   Read_CFG_Calibration(file);
   file.Discard();
@@ -589,5 +589,5 @@ void Controller_Link::CFG_File_Commit(uint8_t request, const CFG_File_Choice& fi
   Settings.CFG_File_Name = file.Name;
   if (request == Request_Load) Load_Path = file.Load_Path;
   Car_File_State = 0;
-  Call_Hook(CFG_File_Hooks.File_Chosen);
+  Observer().File_Chosen();
 }

@@ -3,9 +3,9 @@
 // RPM-dependence table, the gas-diesel options and the six calibration curves; every save
 // also files a dated history copy.
 //
-// The file routines that keep what the link follows (the current file, the hooks, the
-// automatic save) are the controller link's (protocol/Controller_Link.h); the key readers
-// and writers here hold nothing of it.
+// The file routines that keep what the link follows (the current file, the automatic save)
+// are the controller link's (protocol/Controller_Link.h), and what they change on the windows
+// goes to the link's observer; the key readers and writers here hold nothing of it.
 //
 // Save and load run on the user-interface thread from the script sequencer (requests 10
 // and 9, the automatic save after a write) and from the pages. Nothing is thrown: a name
@@ -15,7 +15,6 @@
 
 #include <cstdint>
 #include <ctime>
-#include <functional>
 #include <string>
 
 #include "protocol/Request_State.h"
@@ -34,19 +33,6 @@ std::string CFG_File_Full_Path();
 // The page on which Save and Load were started decides the groups when neither a car
 // number names the file nor Save_Load_Data is set.
 enum class CFG_Page { Other, Configuration, Calibration };
-
-// What the file routines do beyond the record (unset hooks are skipped).
-struct CFG_File_Hooks_Class {
-  std::function<CFG_Page()> Page_Shown;
-  std::function<void()> Setup_Model_Controls;   // after the program keys were read
-  std::function<void()> Show_Configuration;     // after a load of the configuration group
-  std::function<void()> Draw_Calibration;       // after a load of the curves
-  std::function<void(Key_File_Class&)> RPM_Tab_Write_CFG;   // the RPM-dependence table's keys, into the open file
-  std::function<void(Key_File_Class&)> RPM_Tab_Read_CFG;    // ... and from it
-  std::function<void()> File_Chosen;            // a chosen file became the current one
-  // The clock of the history copies; unset: the system's clock.
-  std::function<std::time_t()> Clock;
-};
 
 // Car_ID (0xFFFF when missing) and the nine car and client texts present in the open file.
 void Read_CFG_Car(Key_File_Class& file);

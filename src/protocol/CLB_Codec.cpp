@@ -216,7 +216,7 @@ void Controller_Link::Receiv_CLB_Gas_RPM() {
 
 void Controller_Link::Receiv_CLB_TPS_VAC() {
   Decode_Block(2, Has_VAC() ? 4 : 3, Len_Calibration_2);
-  Call_Hook(CLB_Codec_Hooks.Draw_Calibration);
+  Observer().Draw_Calibration();
 }
 
 void Controller_Link::CLB_Codec_Init() {

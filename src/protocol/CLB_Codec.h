@@ -9,12 +9,11 @@
 // Slope words: gas and TPS on the scale 128 = 1.0, RPM and VAC 32768 = 1.0. A slope whose
 // word would lie above 65535 is sent as 65535, one below -32768 as 0x8000 (the steepest
 // the word holds), so a steep segment never wraps round to a shallow or reversed one.
-// The sub-block encoders, the decoders and their hooks are the controller link's
+// The sub-block encoders and the decoders are the controller link's
 // (protocol/Controller_Link.h); the slope routines here hold nothing of it.
 #pragma once
 
 #include <cstdint>
-#include <functional>
 
 // Recomputes the slopes K of the gas and RPM curves from In and Out.
 void Calc_CLB_K_Gas_RPM();
@@ -29,7 +28,3 @@ uint16_t CLB_Slope_Word(double k, double scale);
 constexpr double CLB_Slope_Scale_Input = 128.0;    // gas and TPS
 constexpr double CLB_Slope_Scale_Factor = 32768.0; // RPM and VAC
 
-struct CLB_Codec_Hooks_Class {
-  // The calibration chart is drawn again after the TPS and VAC curves came in.
-  std::function<void()> Draw_Calibration;
-};

@@ -1,6 +1,7 @@
 #include "protocol/Controller_Link.h"
 
 #include "data/Globals.h"
+#include "platform/system/Date_Time.h"
 
 #include <cstring>
 
@@ -99,18 +100,17 @@ void Controller_Link::Reset()
     Link_Timer_Connect.Unbind();
     Link_Timer_Wait.Unbind();
     Protocol_Hooks = Protocol_Hooks_Class{};
-    // Car file: no file named by a car number, no load path, hooks cleared.
+    // Car file: no file named by a car number, no load path, history copies by the
+    // system's clock.
     CFG_File_Named = false;
     Car_File_State = 0;
     Load_Path.clear();
-    CFG_File_Hooks = CFG_File_Hooks_Class{};
-    // Codecs: hooks unbound, identity and cursor cleared, nothing reported yet.
-    CFG_Codec_Hooks = CFG_Codec_Hooks_Class{};
+    History_Clock = sys::Now;
+    // Codecs: identity and cursor cleared, nothing reported yet.
     CFG_ID_Received = 0;
     CFG_Reply_Cursor = 1;
     Short_Block_Reported = false;
     Short_Block_Reported_In = 0;
-    CLB_Codec_Hooks = CLB_Codec_Hooks_Class{};
     Error_Shown = false;
     Error_Shown_In = 0;
     // Write lists: empty list, no marks, codes cleared.

@@ -12,6 +12,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <ctime>
+#include <functional>
 #include <initializer_list>
 #include <random>
 #include <span>
@@ -486,12 +487,14 @@ public:
     uint8_t Car_File_State = 0;
     // Full path of the file the next load reads (the file-open step sets it).
     std::string Load_Path;
-    // What the file routines do beyond the record (unset hooks are skipped).
-    CFG_File_Hooks_Class CFG_File_Hooks;
+    // The clock the history copies are filed by: the system's clock in a link just made or
+    // reset; a test sets its own to file copies at times it chooses. Emptied, the system's
+    // clock again.
+    std::function<std::time_t()> History_Clock;
 
     // Request 10 (save) or 9 (load) with the file it carries runs: the file becomes the
     // current one (Settings' CFG_File_Path and CFG_File_Name, Load_Path for a load;
-    // Car_File_State 0), then the File_Chosen hook runs. A request dropped on the way leaves
+    // Car_File_State 0), then the observer's File_Chosen. A request dropped on the way leaves
     // the current file as it was: no car's file gets another car's data. Without a file (a
     // request asked with none) the current file stays; other requests: nothing.
     void CFG_File_Commit(uint8_t request, const CFG_File_Choice& file);
@@ -529,7 +532,7 @@ public:
     void Write_CFG_Calibration(Key_File_Class& file);
     // History copy of a saved file of folder F and name N:
     // F/History/N'/yyyy.mm/dd_hh.mm.cfg (N' the name without extension), replacing a copy
-    // of the same minute (the time from CFG_File_Hooks.Clock when set). False when the copy
+    // of the same minute (the time from History_Clock). False when the copy
     // could not be made (nobody is told).
     bool Copy_CFG_To_History(const std::string& folder, const std::string& name);
     // Start-up, after the record's creation: all six curves to their defaults, the injector
@@ -541,9 +544,7 @@ public:
     void CFG_Data_Init();
 
     // ---- the configuration parameters on the wire (Param_Codecs.cpp) ----
-    // What the codecs change on the windows goes through CFG_Codec_Hooks (bound by the
-    // windows that own the controls; an unbound hook does nothing).
-    CFG_Codec_Hooks_Class CFG_Codec_Hooks;
+    // What the codecs change on the windows goes to the observer.
     // Identity held by the controller: the 'A' word of the last whole-configuration reply
     // (kept apart from the record's Car_ID).
     int32_t CFG_ID_Received = 0;
@@ -586,7 +587,6 @@ public:
     void Enable_CFG_Param_Only(uint8_t letter, bool state, bool other_state);
 
     // ---- the calibration curves on the wire (CLB_Codec.cpp) ----
-    CLB_Codec_Hooks_Class CLB_Codec_Hooks;
     // Sub-block encoder of one code 0x81..0x86: starts a frame for the code and writes the
     // curve's 54 bytes at TX_Frame[2..55]. Nothing is armed. Other codes do nothing. The
     // curve's points are kept as the running write's (Request_State.Curve_Encoded).

@@ -1,7 +1,7 @@
 // What the controller link reports to the windows: the one way up from the dialogue to the
 // window that owns the link. The owner implements the members it shows and hands itself to
 // the link (Controller_Link::Observe); a member it does not implement keeps its default
-// body, which does nothing, as a link with no window does.
+// body, which does nothing (or answers as no window would), as a link with no window does.
 //
 // Called on the user-interface thread only, from inside the link's routines: a member may
 // read the link's state but must not destroy the link, and it throws nothing back into the
@@ -11,6 +11,10 @@
 #include <cstdint>
 #include <string>
 
+#include "protocol/CFG_File.h"       // CFG_Page
+#include "protocol/Param_Codecs.h"   // Infl_Factor
+
+class Key_File_Class;
 struct Status_Line_State;
 
 class Controller_Link_Observer {
@@ -59,6 +63,38 @@ public:
     virtual void Status_Timer_Enable(bool on) {}
     // The status panel shown with the line's colour and text, or hidden.
     virtual void Status_Line_Changed(const Status_Line_State& line) {}
+
+    // ---- the car files and codecs ----
+    // The page Save and Load were started on: it decides the groups they take when
+    // Save_Load_Data is not set (and, for a save, no car number names the file). Without a
+    // window: neither the Configuration nor the Calibration page.
+    virtual CFG_Page Page_Shown() { return CFG_Page::Other; }
+    // The program keys of a file were read (a load, the start-up's file): the controls of
+    // the model they name.
+    virtual void Setup_Model_Controls() {}
+    // The record onto the Configuration page: after a whole-configuration reply and after a
+    // load of the configuration group.
+    virtual void Show_Configuration() {}
+    // The calibration chart drawn again: after the TPS and VAC curves came in and after a
+    // load of the curves.
+    virtual void Draw_Calibration() {}
+    // The RPM-dependence table's keys into the open car file, and from it (the file stays
+    // open for the keys that follow).
+    virtual void RPM_Tab_Write_CFG(Key_File_Class& file) {}
+    virtual void RPM_Tab_Read_CFG(Key_File_Class& file) {}
+    // A file chosen by Save or Load became the current one (Settings' CFG_File_Name).
+    virtual void File_Chosen() {}
+    // Service time and remaining hours onto the page (after a service-timer reply).
+    virtual void Show_Service_Timer() {}
+    // Whether the RPM sensitivity sweep's start/stop button is down: every 'E' encoded then
+    // carries the sweep mark. Without a sweep window: not down.
+    virtual bool RPM_StartStop_Down() { return false; }
+    // Enables or disables one page control by its name (CFG_Param_Controls).
+    virtual void Enable_Control(const std::string& control, bool enabled) {}
+    // A limit routine ran: the factor's up-down takes the range and the position.
+    virtual void Infl_Limits_Show(Infl_Factor factor, int32_t position, int32_t minimum, int32_t maximum) {}
+    // The detonation-correction check boxes show `on` (the record's DS_Correction_ON).
+    virtual void DS_Correction_Show(bool on) {}
 };
 
 inline Controller_Link_Observer::~Controller_Link_Observer() = default;

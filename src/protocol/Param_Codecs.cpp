@@ -191,7 +191,7 @@ const std::array<Letter_Codec, 52> Letters{{
     {'E',
      [](Controller_Link& link) {
          Byte_Pair b = RPM_Sensitiv_To_Bytes();
-         if (Call_Hook(link.CFG_Codec_Hooks.RPM_StartStop_Down))
+         if (link.Observer().RPM_StartStop_Down())
              b.High |= Sweep_Bit;
          return b;
      },
@@ -453,7 +453,7 @@ void Controller_Link::Run_Limit(Infl_Factor which)
         static_cast<int32_t>(std::min<int64_t>(std::max<int64_t>(raw, 0) * Range_Scale >> rule.Shift,
                                                Max_Factor));
     const int32_t minimum = rule.Signed ? -maximum : 0;
-    Call_Hook(CFG_Codec_Hooks.Infl_Limits_Show, which, factor, minimum, maximum);
+    Observer().Infl_Limits_Show(which, factor, minimum, maximum);
 }
 
 // The controller holds another car's configuration than the open car file.
@@ -505,14 +505,14 @@ void Controller_Link::Receiv_CFG_All()
     CFG_File_Named = !Settings.CFG_File_Name.empty();
     if (Identity_Differs())
         Show_Key_Message(Identity_Key);
-    Call_Hook(CFG_Codec_Hooks.Show_Configuration);
+    Observer().Show_Configuration();
 }
 
 void Controller_Link::Receiv_Service_Timer()
 {
     Configuration.Service_Time = Word_Of(RX_Frame[2], RX_Frame[3]);
     Configuration.Service_Time_Cnt = Make_Long(RX_Frame[5], RX_Frame[4], RX_Frame[7], RX_Frame[6]);
-    Call_Hook(CFG_Codec_Hooks.Show_Service_Timer);
+    Observer().Show_Service_Timer();
     if (Configuration.Service_Time > 0 && Configuration.Service_Time_Cnt == 0)
         Add_Status_Message(Colour_Service_Text, Language_Text(Service_Text_Key));
 }
@@ -522,7 +522,7 @@ void Controller_Link::Apply_DS_Correction()
     if (CFG_Loaded_For_Write)
         Configuration.DS_Correction_ON = DS_Correction_Parked;
     CFG_Loaded_For_Write = false;
-    Call_Hook(CFG_Codec_Hooks.DS_Correction_Show, Configuration.DS_Correction_ON);
+    Observer().DS_Correction_Show(Configuration.DS_Correction_ON);
 }
 
 // ---- limits ----
@@ -540,7 +540,7 @@ const std::vector<std::string>& CFG_Param_Controls(uint8_t letter) { return Cont
 void Controller_Link::Enable_CFG_Param_Control(uint8_t letter, bool enabled)
 {
     for (const std::string& name : Controls_Of(letter))
-        Call_Hook(CFG_Codec_Hooks.Enable_Control, name, enabled);
+        Observer().Enable_Control(name, enabled);
 }
 
 void Controller_Link::Enable_CFG_Param_All(bool enabled)

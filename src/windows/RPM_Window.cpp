@@ -336,13 +336,10 @@ TForm_RPM::TForm_RPM(TComponent* Owner, Controller_Link& Link) : TForm(Owner), L
     Image_RPM->OnMouseUp = [this](TObject* Sender, TMouseButton B, TShiftState S, int X, int Y) {
         Image_RPMMouseUp(Sender, B, S, X, Y);
     };
-    // Every 'E' written while the start button is down carries the sweep mark.
-    Link.CFG_Codec_Hooks.RPM_StartStop_Down = [this] { return Button_RPM_StartStop->Down(); };
 }
 
 TForm_RPM::~TForm_RPM()
 {
-    Link.CFG_Codec_Hooks.RPM_StartStop_Down = nullptr;
     if (Form_RPM == this)
         Form_RPM = nullptr;
 }

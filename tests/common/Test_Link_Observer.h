@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <utility>
 
 #include "protocol/Controller_Link.h"
 
@@ -66,6 +67,35 @@ public:
     void Status_Line_Changed(const Status_Line_State& line) override
     { Pass(On_Status_Line_Changed, &O::Status_Line_Changed, line); }
 
+    // ---- the car files and codecs ----
+    std::function<CFG_Page()> On_Page_Shown;
+    std::function<void()> On_Setup_Model_Controls;
+    std::function<void()> On_Show_Configuration;
+    std::function<void()> On_Draw_Calibration;
+    std::function<void(Key_File_Class& file)> On_RPM_Tab_Write_CFG;
+    std::function<void(Key_File_Class& file)> On_RPM_Tab_Read_CFG;
+    std::function<void()> On_File_Chosen;
+    std::function<void()> On_Show_Service_Timer;
+    std::function<bool()> On_RPM_StartStop_Down;
+    std::function<void(const std::string& control, bool enabled)> On_Enable_Control;
+    std::function<void(Infl_Factor factor, int32_t position, int32_t minimum, int32_t maximum)> On_Infl_Limits_Show;
+    std::function<void(bool on)> On_DS_Correction_Show;
+
+    CFG_Page Page_Shown() override { return Ask(On_Page_Shown, &O::Page_Shown); }
+    void Setup_Model_Controls() override { Ask(On_Setup_Model_Controls, &O::Setup_Model_Controls); }
+    void Show_Configuration() override { Ask(On_Show_Configuration, &O::Show_Configuration); }
+    void Draw_Calibration() override { Ask(On_Draw_Calibration, &O::Draw_Calibration); }
+    void RPM_Tab_Write_CFG(Key_File_Class& file) override { Ask(On_RPM_Tab_Write_CFG, &O::RPM_Tab_Write_CFG, file); }
+    void RPM_Tab_Read_CFG(Key_File_Class& file) override { Ask(On_RPM_Tab_Read_CFG, &O::RPM_Tab_Read_CFG, file); }
+    void File_Chosen() override { Ask(On_File_Chosen, &O::File_Chosen); }
+    void Show_Service_Timer() override { Ask(On_Show_Service_Timer, &O::Show_Service_Timer); }
+    bool RPM_StartStop_Down() override { return Ask(On_RPM_StartStop_Down, &O::RPM_StartStop_Down); }
+    void Enable_Control(const std::string& control, bool enabled) override
+    { Ask(On_Enable_Control, &O::Enable_Control, control, enabled); }
+    void Infl_Limits_Show(Infl_Factor factor, int32_t position, int32_t minimum, int32_t maximum) override
+    { Ask(On_Infl_Limits_Show, &O::Infl_Limits_Show, factor, position, minimum, maximum); }
+    void DS_Correction_Show(bool on) override { Ask(On_DS_Correction_Show, &O::DS_Correction_Show, on); }
+
 private:
     class Nowhere final : public Controller_Link_Observer {};
     Nowhere Nothing;
@@ -80,5 +110,14 @@ private:
             own(args...);
         else
             (Next->*member)(args...);
+    }
+
+    // ---- the car files and codecs ----
+    // As Pass, for reports that answer or hand the window an object to fill: the test's own
+    // step when set, otherwise Next's answer.
+    template <class Step, class Member, class... A>
+    typename Step::result_type Ask(const Step& own, Member member, A&&... args)
+    {
+        return own ? own(std::forward<A>(args)...) : (Next->*member)(std::forward<A>(args)...);
     }
 };

@@ -18,6 +18,8 @@ class Configuration_Test : public ::testing::Test {
 protected:
   void SetUp() override { Reset_All_State(); }
   void TearDown() override { Reset_All_State(); }
+  // The link the identification is bound to (no window; it outlives the reset that unbinds it).
+  Controller_Link Link;
 };
 
 TEST_F(Configuration_Test, CreationSetsDefaultsInjectorAndLevelPreset) {
@@ -127,11 +129,11 @@ TEST_F(Configuration_Test, IdentityResetOnlyWhileNotConnected) {
   EXPECT_EQ(c.Work_Gas, 300);
   EXPECT_EQ(c.Work_Petrol, 400);
 
-  Current_Link().Decode_Program_Version();
-  ASSERT_EQ(Current_Link().Program_Version_Code, 807);
-  Current_Link().Ident_Bind_Configuration();
+  Link.Decode_Program_Version();
+  ASSERT_EQ(Link.Program_Version_Code, 807);
+  Link.Ident_Bind_Configuration();
   std::vector<bool> work;
-  Test_Link_Observer Watch(Current_Link());
+  Test_Link_Observer Watch(Link);
   Watch.On_About_Work_Visible = [&](bool v) { work.push_back(v); };
   Connected = false;
   Set_Default_Configuration();
@@ -139,8 +141,8 @@ TEST_F(Configuration_Test, IdentityResetOnlyWhileNotConnected) {
   EXPECT_EQ(c.Program_Date, "");
   EXPECT_EQ(c.Work_Gas, 0);
   EXPECT_EQ(c.Work_Petrol, 0);
-  EXPECT_EQ(Current_Link().Program_Version_Code, 0);
-  EXPECT_EQ(Current_Link().Max_Injectors(), 2);
+  EXPECT_EQ(Link.Program_Version_Code, 0);
+  EXPECT_EQ(Link.Max_Injectors(), 2);
   EXPECT_EQ(work, std::vector<bool>{false});
 }
 

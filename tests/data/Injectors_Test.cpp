@@ -10,8 +10,6 @@
 #include "data/Globals.h"
 #include "data/Injectors.h"
 #include "data/Settings.h"
-#include "protocol/Ident.h"
-#include "protocol/Controller_Link.h"
 
 namespace {
 
@@ -21,7 +19,6 @@ class Injectors_Test : public ::testing::Test {
     Globals_Reset();
     Settings_Reset();
     Configuration_Reset();
-    Current_Link().Reset();
     Injectors_Reset();
     Calibration_Reset();
     Configuration_Create();

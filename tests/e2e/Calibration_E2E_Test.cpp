@@ -9,6 +9,7 @@
 #include <set>
 #include <string>
 
+#include "common/Test_Link_Observer.h"
 #include "data/Calibration.h"
 #include "data/Conversions.h"
 #include "e2e/Emulator_Window_Fixture.h"
@@ -129,7 +130,8 @@ TEST_F(Calibration_E2E, AfterAReadThePageShowsTheLiveValuesAndChangedLettersLeav
     ASSERT_TRUE(Written_Lists().empty());
     // The page controls of the letters, by name: disabled while on their way.
     std::set<std::string> Disabled;
-    Current_Link().CFG_Codec_Hooks.Enable_Control = [&Disabled](const std::string& Name, bool On) {
+    Test_Link_Observer Window(F->Link, F);
+    Window.On_Enable_Control = [&Disabled](const std::string& Name, bool On) {
         if (On)
             Disabled.erase(Name);
         else
@@ -149,7 +151,7 @@ TEST_F(Calibration_E2E, AfterAReadThePageShowsTheLiveValuesAndChangedLettersLeav
         SCOPED_TRACE(testing::Message() << R.Changed.size() << " letters");
         // Each change marks its letter and starts the timer afresh; it then fires once.
         for (uint8_t Letter : R.Changed) {
-            Current_Link().CFG_Letter_Mark(Letter);
+            Main()->Link.CFG_Letter_Mark(Letter);
             F->Timer_Transmit_Now->Enabled(false);
             F->Timer_Transmit_Now->Enabled(true);
         }
@@ -167,7 +169,7 @@ TEST_F(Calibration_E2E, AfterAReadThePageShowsTheLiveValuesAndChangedLettersLeav
             if (E.complete && E.request.size() > 3 && E.request[1] == 0x25)
                 Announces.push_back(E.request[3]);
         EXPECT_EQ(Announces, std::vector<uint8_t>{R.Announced});
-        EXPECT_TRUE(Current_Link().CFG_Marked_Letters().empty());
+        EXPECT_TRUE(Main()->Link.CFG_Marked_Letters().empty());
         std::set<std::string> Of_Letters;
         for (uint8_t Letter : R.Changed)
             Of_Letters.insert(CFG_Param_Controls(Letter).begin(), CFG_Param_Controls(Letter).end());
@@ -179,7 +181,6 @@ TEST_F(Calibration_E2E, AfterAReadThePageShowsTheLiveValuesAndChangedLettersLeav
         EXPECT_FALSE(F->Timer_Transmit_Save->Enabled());
         EXPECT_TRUE(Disabled.empty());
     }
-    Current_Link().CFG_Codec_Hooks.Enable_Control = nullptr;
 }
 
 }  // namespace

@@ -56,8 +56,8 @@ protected:
     bool Run_After(uint8_t Request, size_t Polls)
     {
         Emu.Clear_Log();
-        Current_Link().Ask_Request(Request);
-        return Pump_Until([&] { return Current_Link().Request_State.Request_Code() == 0 && Count_Of(Live) >= Polls; }, 30000);
+        Main()->Link.Ask_Request(Request);
+        return Pump_Until([&] { return Main()->Link.Request_State.Request_Code() == 0 && Count_Of(Live) >= Polls; }, 30000);
     }
     std::time_t Minute = 1'800'000'000;
 };
@@ -73,11 +73,11 @@ TEST_F(Car_File_Save_E2E, TheFileIsSavedForWhatTheControllerHoldsAndNotForAWatch
     With_Table();
     Create();
     // Every save files a copy of a minute of its own, so each save shows in the history.
-    Current_Link().CFG_File_Hooks.Clock = [&] { return Minute += Seconds_Per_Minute; };
+    Main()->Link.History_Clock = [&] { return Minute += Seconds_Per_Minute; };
     Start_Up();
     ASSERT_TRUE(Pump_Until([] { return Connected; }, 15000));
     ASSERT_TRUE(Wait_Command(Live, 4, 30000));
-    ASSERT_TRUE(Current_Link().CFG_File_Named);
+    ASSERT_TRUE(Main()->Link.CFG_File_Named);
     TForm_KardunGAS* F = Main();
 
     enum class Step { None, Table_Changed, Write };

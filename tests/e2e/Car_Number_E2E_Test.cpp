@@ -51,19 +51,19 @@ TEST_F(Car_Number_E2E, TheReportedNumberSelectsItsFileAndANewOneIsWrittenFirst)
     ASSERT_TRUE(Pump_Until([] { return Connected; }, 15000));
     ASSERT_TRUE(Wait_Command(0x26, 2, 30000));
     EXPECT_EQ(Configuration.Car_Number, "../x");
-    EXPECT_FALSE(Current_Link().CFG_File_Named);
+    EXPECT_FALSE(Main()->Link.CFG_File_Named);
 
     Emu.Set_Car_Number({'A', 'B', '1', '2', '3', 0, 0, 0});
     Emu.Clear_Log();
     Main()->Button_CFG_Receiv->Click();
-    ASSERT_TRUE(Pump_Until([&] { return Current_Link().Request_State.Request_Code() == 0 && Count_Of(0x26) >= 2; }, 30000));
+    ASSERT_TRUE(Pump_Until([&] { return Main()->Link.Request_State.Request_Code() == 0 && Count_Of(0x26) >= 2; }, 30000));
     EXPECT_EQ(Settings.CFG_File_Name, "AB123.cfg");
     EXPECT_EQ(Main()->Edit_User_Name->Text(), "Ann");
 
     Main()->Edit_Car_Num->Text("NEW7");
     Emu.Clear_Log();
     Main()->Button_CFG_Transmitt->Click();
-    ASSERT_TRUE(Pump_Until([&] { return Count_Of(Letter_List) > 0 && Current_Link().Request_State.Request_Code() == 0; }, 30000));
+    ASSERT_TRUE(Pump_Until([&] { return Count_Of(Letter_List) > 0 && Main()->Link.Request_State.Request_Code() == 0; }, 30000));
     EXPECT_EQ(Emu.Car_Number(), (emu::Bytes{'N', 'E', 'W', '7', 0xFF, 0xFF, 0xFF, 0xFF}));
     const emu::Bytes C = Emu.Commands();
     const auto Car = std::find(C.begin(), C.end(), Car_Write);
@@ -105,7 +105,7 @@ TEST_F(Car_Number_E2E, ATypedNumberWritesNoFileUntilTheControllerHoldsIt)
     // configuration written is filed in it with the identity the controller holds.
     Emu.Clear_Log();
     F->Button_CFG_Transmitt->Click();
-    ASSERT_TRUE(Pump_Until([&] { return Current_Link().Request_State.Request_Code() == 0 && Polls_After(Letter_List) >= 2; }, 30000));
+    ASSERT_TRUE(Pump_Until([&] { return Main()->Link.Request_State.Request_Code() == 0 && Polls_After(Letter_List) >= 2; }, 30000));
     EXPECT_EQ(Emu.Car_Number(), (emu::Bytes{'A', 'B', '1', '2', '3', '4', 'C', 'D'}));
     EXPECT_TRUE(Folder->Read("Config/A.cfg") == Client_A) << "client A's file was written over";
     Key_File_Class Car_File;

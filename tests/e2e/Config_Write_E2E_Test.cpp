@@ -92,7 +92,7 @@ protected:
     std::vector<Wire_Step> Serve(uint8_t Request, uint8_t Last_Command)
     {
         Emu.Clear_Log();
-        Current_Link().Ask_Request(Request);
+        Main()->Link.Ask_Request(Request);
         EXPECT_TRUE(Pump_Until([&] { return Polls_After(Last_Command) >= 1; }, 20000))
             << "request " << int(Request);
         return Steps();
@@ -115,7 +115,7 @@ protected:
     // The whole record and the curves as a saved car file gives them.
     std::string Saved_Record()
     {
-        EXPECT_TRUE(Current_Link().Save_CFG_File());
+        EXPECT_TRUE(Main()->Link.Save_CFG_File());
         return Car_File_Text();
     }
     std::string Car_File_Text() const
@@ -133,8 +133,8 @@ protected:
     // Serves a request the protocol answers without the wire (save, load).
     void Serve_Here(uint8_t Request)
     {
-        Current_Link().Ask_Request(Request);
-        ASSERT_TRUE(Pump_Until([] { return Current_Link().Request_State.Request_Code() == 0; }, 5000)) << int(Request);
+        Main()->Link.Ask_Request(Request);
+        ASSERT_TRUE(Pump_Until([this] { return Main()->Link.Request_State.Request_Code() == 0; }, 5000)) << int(Request);
     }
 
     void Write_Then_Read(const char* Version, bool With_Curves, const std::vector<Wire_Step>& Expected);
@@ -224,7 +224,7 @@ void Config_Write_E2E::Connect_Off_Default(const char* Version)
     Emu.Set_Service(120, 3000);
     ASSERT_NO_FATAL_FAILURE(Connect());
     const Configuration_Class& C = Configuration;
-    EXPECT_EQ((std::vector<int64_t>{Current_Link().CFG_ID_Received, C.Pressure_1_Bar, C.RPM_Source, C.PG_TempVap, C.PG_RPM,
+    EXPECT_EQ((std::vector<int64_t>{Main()->Link.CFG_ID_Received, C.Pressure_1_Bar, C.RPM_Source, C.PG_TempVap, C.PG_RPM,
                                     C.PG_Delay, C.GP_Time, C.GL_Invert_ON, C.GL_Buzzer_ON, C.Infl_DiffPress_S,
                                     C.Infl_Power, C.Service_Time}),
               (std::vector<int64_t>{0x1234, 1400, 1800000, 45, 7003, 20, 0, 1, 1, -30, 35, 120}));
@@ -280,7 +280,7 @@ TEST_F(Config_Write_E2E, ACarFileSavedTwiceLoadsBackAndSavesTheSame)
     Configuration.PG_Delay = 80;
     Configuration.GL_Type = "NONE";
     CLB_TPS1.Out[2] -= 5;
-    Current_Link().Load_Path = Folder->File("cfg/" + std::string(Car_File));
+    Main()->Link.Load_Path = Folder->File("cfg/" + std::string(Car_File));
     Serve_Here(Request_Load);
     EXPECT_EQ(Configuration.PG_Delay, 25);
     EXPECT_EQ(Configuration.GL_Type, "HANA");
@@ -313,7 +313,7 @@ TEST_F(Config_Write_E2E, EveryPathThatSetsThePhaseBarsWritesWhatTheyShow)
                                    std::filesystem::copy_options::overwrite_existing);
     };
     auto Load = [&] {
-        Current_Link().Load_Path = Kept;
+        Main()->Link.Load_Path = Kept;
         Serve_Here(Request_Load);
     };
     struct Row {

@@ -57,7 +57,7 @@ TEST_P(Configuration_E2E_Model, ThePageShowsTheControllersConfiguration)
         ASSERT_TRUE(Pump_Until([&] { return Count_Of(0x28) >= 1; }, 15000));
         Pump_For(200);
         TForm_KardunGAS* F = Main();
-        EXPECT_EQ(Current_Link().Has_VAC(), M.VAC);
+        EXPECT_EQ(Main()->Link.Has_VAC(), M.VAC);
         EXPECT_EQ(F->PG_Temper.Edit->Text(), "45");
         EXPECT_EQ(F->Pressure_1_Bar.Edit->Text(), "1.4");
         EXPECT_EQ(F->ComboBox_CFG_Map_Type->Text(), "ANOTHER");

@@ -57,7 +57,7 @@ protected:
         Form_DTB = Create_Form<TForm_DTB>(nullptr);
         Form_MV_Drive = Create_Form<TForm_MV_Drive>(nullptr);
         Start_Up();
-        ASSERT_TRUE(Pump_Until([] { return Connected && Current_Link().Live_Values.Live_RPM > 0; }, 15000));
+        ASSERT_TRUE(Pump_Until([this] { return Connected && Main()->Link.Live_Values.Live_RPM > 0; }, 15000));
         UI_Ready = true;
     }
     // The emulated engine held at a speed.
@@ -79,7 +79,7 @@ TEST_F(Drive_DTB_E2E, AnEngineRampTakesTheTestDriveThroughArmedTimingAndDone)
     ASSERT_TRUE(Drive_Window_Open);
     // RPM mode, marks 2000 and 4000.
     ASSERT_TRUE(Pump_Until([&] { return D->Panel_Drive_Time->Color() == Drive_Panel_Armed && !D->Waiting; }, 10000))
-        << D->Label_Drive_RPM_Current->Caption() << " " << Current_Link().Live_Values.Live_RPM << " " << D->Panel_Drive_Time->Enabled();
+        << D->Label_Drive_RPM_Current->Caption() << " " << Main()->Link.Live_Values.Live_RPM << " " << D->Panel_Drive_Time->Enabled();
     EXPECT_EQ(D->Label_Drive_RPM_Current->Caption(), "1500");
 
     Engine(3000);
@@ -122,7 +122,7 @@ TEST_F(Drive_DTB_E2E, ACarChosenInTheDatabaseIsLoadedByTheControllersRequest)
     EXPECT_FALSE(T->Visible());
     EXPECT_EQ(Settings.CFG_File_Name, Name_Before);   // until the request runs
     ASSERT_TRUE(Pump_Until([] { return Settings.CFG_File_Name == "K777.cfg"; }, 15000));
-    EXPECT_EQ(Current_Link().Load_Path, Folder->File("Config/K777.cfg"));
+    EXPECT_EQ(Main()->Link.Load_Path, Folder->File("Config/K777.cfg"));
     EXPECT_EQ(Configuration.Car_Model, "Volga");
     EXPECT_EQ(Configuration.User_Name, "Petr");
 }

@@ -61,13 +61,13 @@ protected:
     }
     bool Polling()
     {
-        return Pump_Until([] { return Connected && Current_Link().Script_Flag_27 == 0; }, 30000) &&
+        return Pump_Until([this] { return Connected && Main()->Link.Script_Flag_27 == 0; }, 30000) &&
                Wait_Command(Live, Count_Of(Live) + 3);
     }
     // Nothing waits and nothing is on its way: what was asked is through.
     bool Through()
     {
-        return Pump_Until([] { return Current_Link().Request_State.Request_Code() == 0 && !Current_Link().Script_Write_In_Progress(); }, 30000) && Polling();
+        return Pump_Until([this] { return Main()->Link.Request_State.Request_Code() == 0 && !Main()->Link.Script_Write_In_Progress(); }, 30000) && Polling();
     }
     // The page shows the controller's speed of switching to gas (its scale is the R.P.M.
     // source the connection read), read by the page's Receive.
@@ -156,7 +156,7 @@ TEST_P(Pressure_Scale, APressureTheScaleCannotCarryIsBroughtToItsTopBeforeItIsSh
         Folder->Write("Config/Another.cfg", Key_File_Pad_Key("Pressure_1_Bar") + "2000 {}\r\n" +
                                                 Key_File_Pad_Key("GP_PressDiff_High") + "40 {}\r\n");
         Choose_Load("Another.cfg");
-        ASSERT_TRUE(Pump_Until([] { return Current_Link().Request_State.Request_Code() == 0 && Configuration.Pressure_1_Bar == 2000; }, 15000));
+        ASSERT_TRUE(Pump_Until([this] { return Main()->Link.Request_State.Request_Code() == 0 && Configuration.Pressure_1_Bar == 2000; }, 15000));
         F->Options_Select(Group_Switch_Back);
         break;
     }

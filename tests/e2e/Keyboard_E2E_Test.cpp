@@ -32,7 +32,7 @@ TEST_F(Keyboard_E2E, KeysZZMSendTheirFramesAndF10SavesOnceOnClosing)
 {
     ASSERT_NO_FATAL_FAILURE(Start_Emulator());
     Start_Program();
-    ASSERT_TRUE(Pump_Until([] { return Connected && Current_Link().Work_Mode == 1; }, 15000));
+    ASSERT_TRUE(Pump_Until([this] { return Connected && Main()->Link.Work_Mode == 1; }, 15000));
     const std::pair<Qt::Key, Control_Bytes> Steps[] = {
         {Qt::Key_Z, {0x04, 0x14}}, {Qt::Key_Z, {0x00, 0x01}}, {Qt::Key_M, {0x00, 0x02}}};
     for (const auto& [Key, Bytes] : Steps) {
@@ -41,7 +41,7 @@ TEST_F(Keyboard_E2E, KeysZZMSendTheirFramesAndF10SavesOnceOnClosing)
         EXPECT_TRUE(Wait_Command(0x23, Before + 1));
         EXPECT_EQ(Emu.Last_Control(), Bytes);
     }
-    EXPECT_TRUE(Pump_Until([] { return Current_Link().Work_Mode == 2; }, 10000));
+    EXPECT_TRUE(Pump_Until([this] { return Main()->Link.Work_Mode == 2; }, 10000));
 
     // F10 writes nothing itself: the test's line stays alone until the window goes.
     const std::string Marker = "KEPT                         until the window goes {}\r\n";
@@ -60,12 +60,12 @@ TEST_F(Keyboard_E2E, ShortcutsSendNothingWhateverHasTheFocusAndShiftedKeysAct)
     Emu.Set_Config_Pair('S', 1, 6);   // six cylinders: every forcing button can act
     With_Table();                     // the temperature letters of a write need it
     Start_Program();
-    ASSERT_TRUE(Pump_Until([] { return Connected && Current_Link().Work_Mode == 1; }, 15000));
+    ASSERT_TRUE(Pump_Until([this] { return Connected && Main()->Link.Work_Mode == 1; }, 15000));
     // No request is left and only polls go out: the connect script, or what a key asked
     // for, is over.
     const auto Quiet = [&] {
         const emu::Bytes C = Emu.Commands();
-        return Current_Link().Request_State.Request_Code() == 0 && !Current_Link().Script_Write_In_Progress() && C.size() >= Polls_To_Serve &&
+        return Main()->Link.Request_State.Request_Code() == 0 && !Main()->Link.Script_Write_In_Progress() && C.size() >= Polls_To_Serve &&
                std::all_of(C.end() - Polls_To_Serve, C.end(), [](uint8_t B) { return B == Live; });
     };
     ASSERT_TRUE(Pump_Until(Quiet, 30000));

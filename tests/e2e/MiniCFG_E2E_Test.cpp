@@ -56,7 +56,7 @@ TEST_F(MiniCFG_E2E, AStepInTheCompactWindowIsSentAtOnceAndReadsBack)
     Configuration.PG_RPM = 0;
     Emu.Clear_Log();
     F->Button_CFG_Receiv->Click();
-    ASSERT_TRUE(Pump_Until([&] { return Current_Link().Request_State.Request_Code() == 0 && Polls_After(Read_All_Last) >= 1; }, 20000));
+    ASSERT_TRUE(Pump_Until([&] { return Main()->Link.Request_State.Request_Code() == 0 && Polls_After(Read_All_Last) >= 1; }, 20000));
     EXPECT_EQ(Configuration.PG_RPM, Start + 100);
 }
 
@@ -80,14 +80,14 @@ TEST_F(MiniCFG_E2E, TheCompactWindowClosesWhenTheLinkDrops)
         if (How == Drop::Not_Connected) {
             ASSERT_NO_FATAL_FAILURE(Go_Silent());
         } else {
-            ASSERT_TRUE(Pump_Until([] { return Connected && Current_Link().Script_Flag_27 == 0; }, 20000));
+            ASSERT_TRUE(Pump_Until([this] { return Connected && Main()->Link.Script_Flag_27 == 0; }, 20000));
             ASSERT_TRUE(Wait_Command(Live, Count_Of(Live) + 2));
         }
         F->Panel_PortStatusMouseDown(F->Panel_PortStatus, TMouseButton::Right, 0, 5, 5);
         ASSERT_TRUE(Pump_Until([] { return MiniCFG_Open && Form_MiniCFG->Visible(); }, 3000));
         if (How == Drop::Vanish) {
             Emu.Vanish();
-            ASSERT_TRUE(Pump_Until([] { return !Current_Link().Port_Open; }, 15000));
+            ASSERT_TRUE(Pump_Until([this] { return !Main()->Link.Port_Open; }, 15000));
         } else if (How == Drop::Silent) {
             ASSERT_NO_FATAL_FAILURE(Go_Silent());
         } else {

@@ -50,13 +50,13 @@ TEST_F(Oscilloscope_E2E, ARecordingHoldsEverySampleDecodedWhileItRanTailIncluded
     bool Record_Enabled_While_Running = false;
     // Watched on the way to the window, which still shows everything the link reports.
     std::optional<Test_Link_Observer> Watch;
-    Watch.emplace(Current_Link(), F);
+    Watch.emplace(Main()->Link, F);
     Watch->On_Show_Live_Values = [&] {
         const bool Recording = F->Button_OSC_Record->Down() && F->Button_OSC_StartStop->Down();
         F->Show_Live_Values();
         if (!Recording)
             return;
-        const Live_Values_Class& L = Current_Link().Live_Values;
+        const Live_Values_Class& L = Main()->Link.Live_Values;
         for (int V : {L.Live_RPM, L.Live_Gas_Time / 10, L.Live_TPS, L.Live_TempVap, L.Live_TempGas,
                       L.Live_PressDiff, L.Live_Detonation, L.Live_PressColl}) {
             Expected.push_back(static_cast<char>(V & 0xFF));

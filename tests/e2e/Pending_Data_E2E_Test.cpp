@@ -103,8 +103,8 @@ protected:
     // and no request runs or waits behind a write.
     bool Sent() const
     {
-        return !F->Timer_Transmit_Now->Enabled() && !F->Timer_Transmit_Save->Enabled() && Current_Link().Request_State.Request_Code() == 0 &&
-               !Current_Link().Script_Write_In_Progress();
+        return !F->Timer_Transmit_Now->Enabled() && !F->Timer_Transmit_Save->Enabled() && F->Link.Request_State.Request_Code() == 0 &&
+               !F->Link.Script_Write_In_Progress();
     }
     // ... and the page's value and Transmit are usable again.
     bool Settled() const { return Sent() && Usable(F->PG_RPM.UpDown) && Usable(F->Button_CFG_Transmitt); }
@@ -292,7 +292,7 @@ TEST_P(Car_File_Kept, TheCarFileSavedAfterAFrameHoldsWhatTheControllerHolds)
         // before leaves the car file with what the controller holds.
         ASSERT_TRUE(F->Timer_Transmit_Now->Enabled()) << "the change went before the port was pulled";
         Emu.Vanish();
-        ASSERT_TRUE(Pump_Until([] { return !Current_Link().Port_Open; }, 15000));
+        ASSERT_TRUE(Pump_Until([this] { return !Main()->Link.Port_Open; }, 15000));
         // The send-now count and its save ran out with the port gone.
         ASSERT_TRUE(Pump_Until(
             [&] { return !F->Timer_Transmit_Now->Enabled() && !F->Timer_Transmit_Save->Enabled(); }, 10000));
@@ -425,7 +425,7 @@ TEST_P(Own_File_Loaded, AStepSentAtOnceReachesTheCarFileOnlyWhileThePageIsTheCon
     }
     ui::Answer_Next_File_Dialog(Car_File);
     F->Button_CFG_Load->Click();
-    ASSERT_TRUE(Pump_Until([] { return Current_Link().Request_State.Request_Code() == 0; }, 10000));
+    ASSERT_TRUE(Pump_Until([this] { return Main()->Link.Request_State.Request_Code() == 0; }, 10000));
     F->Options_Select(2);
     ASSERT_TRUE(Pump_Until([&] { return Usable(F->PG_RPM.UpDown); }, 5000));
     Click_Up(F->PG_RPM.UpDown);
@@ -439,10 +439,10 @@ INSTANTIATE_TEST_SUITE_P(Rows, Own_File_Loaded, ::testing::ValuesIn(Own_File_Row
 
 // ---------------------------------------------------------------- closing meanwhile
 
-bool In_Status_Line(const std::string& Text)
+bool In_Status_Line(const Controller_Link& Link, const std::string& Text)
 {
-    const auto Queued = Current_Link().Status_Queue.Text + 1;
-    return std::find(Queued, Queued + Current_Link().Status_Queue.Count, Text) != Queued + Current_Link().Status_Queue.Count;
+    const auto Queued = Link.Status_Queue.Text + 1;
+    return std::find(Queued, Queued + Link.Status_Queue.Count, Text) != Queued + Link.Status_Queue.Count;
 }
 struct Close_Row {
     const char* Name;
@@ -496,7 +496,7 @@ TEST_P(Close_Pending, TheWindowClosesOnlyOnceTheDataAreSentOrTheirLossIsNamed)
         Lose_Link(Emu, R.Link);
     Pump_For(50);
     ASSERT_TRUE(F->Visible()) << "closed at once";
-    EXPECT_TRUE(In_Status_Line(Language_Text("Close_Wait_Transmit")));
+    EXPECT_TRUE(In_Status_Line(F->Link, Language_Text("Close_Wait_Transmit")));
 
     // Whenever the window is gone, the controller holds the edit.
     bool Closed_Early = false;
@@ -519,7 +519,7 @@ TEST_P(Close_Pending, TheWindowClosesOnlyOnceTheDataAreSentOrTheirLossIsNamed)
     if (!Sent) {
         ASSERT_TRUE(Pump_Until([] { return Form_MSG->Visible(); }, 3000));
         EXPECT_EQ(Form_MSG->Label_Text->Caption(), Language_Text("Error_Data_Transmitt"));
-        EXPECT_FALSE(In_Status_Line(Language_Text("Close_Wait_Transmit")));
+        EXPECT_FALSE(In_Status_Line(F->Link, Language_Text("Close_Wait_Transmit")));
     }
 }
 INSTANTIATE_TEST_SUITE_P(Rows, Close_Pending, ::testing::ValuesIn(Close_Rows),

@@ -61,7 +61,7 @@ TEST_F(Poll_Pace_E2E, TheLampShowsEveryFrameAndTheChartIsDrawnAfterTheNextFrameI
     Chart.On_Changed = [&](const TRect& Area) {
         if (F->Receive_Busy) {
             ++From_Receives;
-            EXPECT_TRUE(Current_Link().Frame_Pending);
+            EXPECT_TRUE(Main()->Link.Frame_Pending);
             EXPECT_TRUE(F->Timer_Sending->Enabled() && F->Timer_Sending->Interval() == Settings.Reply_Delay);
         }
         Repaint(Area);

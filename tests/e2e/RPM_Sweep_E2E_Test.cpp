@@ -52,7 +52,7 @@ protected:
         Form_RPM = Create_Form<TForm_RPM>(nullptr, Main()->Link);
         Start_Up();
         ASSERT_TRUE(Pump_Until([] { return Connected; }, 15000));
-        ASSERT_TRUE(Pump_Until([] { return Current_Link().Script_Flag_27 == 0 && Current_Link().Live_Values.Live_RPM > 0; }, 15000));
+        ASSERT_TRUE(Pump_Until([this] { return Main()->Link.Script_Flag_27 == 0 && Main()->Link.Live_Values.Live_RPM > 0; }, 15000));
         UI_Ready = true;
         Settings.Delay_Compensation = 1999;
         Configuration.RPM_Sensitiv = Original_Sensitiv;
@@ -60,9 +60,9 @@ protected:
         Settings.CFG_File_Path = Folder->File("Config");
         Settings.CFG_File_Name = "Car1.cfg";
         Configuration.Car_Number = "Car1";   // the controller's own car: its file is saved
-        Current_Link().CFG_File_Named = true;
-        const auto Save = Current_Link().Protocol_Hooks.Save_Car_File;
-        Current_Link().Protocol_Hooks.Save_Car_File = [this, Save] {
+        Main()->Link.CFG_File_Named = true;
+        const auto Save = Main()->Link.Protocol_Hooks.Save_Car_File;
+        Main()->Link.Protocol_Hooks.Save_Car_File = [this, Save] {
             Saves.push_back({Configuration.RPM_Sensitiv, RPM_Sweep_On});
             if (Save)
                 Save();

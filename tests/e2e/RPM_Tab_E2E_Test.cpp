@@ -81,7 +81,7 @@ protected:
     std::vector<Table_Step> Serve(uint8_t Request, uint8_t Last_Command)
     {
         Emu.Clear_Log();
-        Current_Link().Ask_Request(Request);
+        Main()->Link.Ask_Request(Request);
         EXPECT_TRUE(Pump_Until([&] { return Polls_After(Last_Command) >= 1; }, 20000)) << int(Request);
         return Table_Steps();
     }

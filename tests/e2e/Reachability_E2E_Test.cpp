@@ -87,7 +87,7 @@ TEST_F(Reachability_E2E, EveryPageByItsKeyAndEveryWindowFromItsEntry)
     Start_Up();
     Shot(Form_Port, "port_search");
     // Connected, and the connect script's reads over: the pages are usable.
-    ASSERT_TRUE(Pump_Until([M] { return Connected && Current_Link().Live_Values.Live_RPM > 0 && M->Button_CFG_Transmitt->Enabled(); },
+    ASSERT_TRUE(Pump_Until([M] { return Connected && M->Link.Live_Values.Live_RPM > 0 && M->Button_CFG_Transmitt->Enabled(); },
                            20000));
     UI_Ready = true;
 

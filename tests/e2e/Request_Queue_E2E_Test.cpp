@@ -31,7 +31,7 @@ TEST_F(Request_Queue_E2E, ASecondRequestWaitsBehindTheFirstAndBothReachTheContro
     ASSERT_NO_FATAL_FAILURE(Start_Emulator());
     With_Table();   // the whole configuration's write needs the table read
     Start_Program();
-    ASSERT_TRUE(Pump_Until([] { return Connected && Current_Link().Script_Flag_27 == 0; }, 20000));
+    ASSERT_TRUE(Pump_Until([this] { return Connected && Main()->Link.Script_Flag_27 == 0; }, 20000));
     Settings.Transmit_Now = true;
     TForm_KardunGAS* F = Main();
     int Value = 20;
@@ -96,12 +96,12 @@ TEST_F(Request_Queue_E2E, ASecondRequestWaitsBehindTheFirstAndBothReachTheContro
     };
     for (const Row& R : Rows) {
         SCOPED_TRACE(R.What);
-        ASSERT_TRUE(Pump_Until([] { return Current_Link().Request_State.Request_Code() == 0; }, 20000));
+        ASSERT_TRUE(Pump_Until([this] { return Main()->Link.Request_State.Request_Code() == 0; }, 20000));
         ASSERT_TRUE(Wait_Command(Live, Count_Of(Live) + 2));
         Emu.Clear_Log();
         if (R.Write_First) {
             Transmit();
-            ASSERT_TRUE(Pump_Until([] { return Current_Link().Script_Running_Kind() == Script_Kind::Write; }, 10000));
+            ASSERT_TRUE(Pump_Until([this] { return Main()->Link.Script_Running_Kind() == Script_Kind::Write; }, 10000));
         }
         R.First();
         R.Second();
@@ -109,7 +109,7 @@ TEST_F(Request_Queue_E2E, ASecondRequestWaitsBehindTheFirstAndBothReachTheContro
         // Nothing more comes after them.
         ASSERT_TRUE(Wait_Command(Live, Count_Of(Live) + 4));
         EXPECT_EQ(Marked(R.Frames), R.Frames);
-        EXPECT_EQ(Current_Link().Request_State.Request_Code(), 0);
+        EXPECT_EQ(Main()->Link.Request_State.Request_Code(), 0);
         if (R.Held) {
             EXPECT_TRUE(R.Held());
         }

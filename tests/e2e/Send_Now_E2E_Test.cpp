@@ -59,7 +59,7 @@ protected:
         Configuration.PG_RPM = 0;
         Emu.Clear_Log();
         Main()->Button_CFG_Receiv->Click();
-        ASSERT_TRUE(Pump_Until([&] { return Current_Link().Request_State.Request_Code() == 0 && Polls_After(0x27) >= 1; }, 20000));
+        ASSERT_TRUE(Pump_Until([&] { return Main()->Link.Request_State.Request_Code() == 0 && Polls_After(0x27) >= 1; }, 20000));
     }
 };
 
@@ -119,7 +119,7 @@ TEST_F(Send_Now_E2E, AChoiceSendsTheValuesItSetsWithIt)
     Configuration.Car_Number = Strip_Extension(Settings.CFG_File_Name);
     F->Button_CFG_Transmitt->Click();
     ASSERT_TRUE(Pump_Until([&] {
-        return Current_Link().Request_State.Request_Code() == 0 && !F->Timer_Transmit_Now->Enabled() && F->PG_Temper.UpDown->Enabled() &&
+        return Main()->Link.Request_State.Request_Code() == 0 && !F->Timer_Transmit_Now->Enabled() && F->PG_Temper.UpDown->Enabled() &&
                Polls_After(Announce) >= 2;
     }, 30000));
     // A user's step, sent at once; done when the controls are usable again.
@@ -167,8 +167,8 @@ TEST_F(Send_Now_E2E, WithoutTheSettingNothingGoesUntilTransmitt)
     EXPECT_EQ(Count_Of(Letter_List), 0u);
 
     F->Button_CFG_Transmitt->Click();
-    EXPECT_EQ(Current_Link().Request_State.Request_Code(), 2);
-    ASSERT_TRUE(Pump_Until([&] { return Current_Link().Request_State.Request_Code() == 0 && Count_Of(Announce) > 0 && Polls_After(Announce) >= 2; },
+    EXPECT_EQ(Main()->Link.Request_State.Request_Code(), 2);
+    ASSERT_TRUE(Pump_Until([&] { return Main()->Link.Request_State.Request_Code() == 0 && Count_Of(Announce) > 0 && Polls_After(Announce) >= 2; },
                            20000));
     ASSERT_NO_FATAL_FAILURE(Read_Back());
     EXPECT_EQ(Configuration.PG_RPM, Start + 200);
@@ -187,7 +187,7 @@ TEST_F(Send_Now_E2E, SaveWhileConnectedIsWrittenAtOnceAndLoadTakesTheFileAtTheNe
     ui::Answer_Next_File_Dialog(Folder->File("cfg/AB123.cfg"));
     F->Button_CFG_Save->Click();
     EXPECT_EQ(Settings.CFG_File_Name, "AB123.cfg");
-    EXPECT_EQ(Current_Link().Request_State.Request_Code(), 0);
+    EXPECT_EQ(Main()->Link.Request_State.Request_Code(), 0);
     EXPECT_TRUE(std::filesystem::exists(Folder->File("cfg/AB123.cfg")));
     EXPECT_EQ(F->Edit_Car_Num->Text(), "AB123");
     EXPECT_TRUE(F->Button_CFG_Transmitt->Enabled());
@@ -196,7 +196,7 @@ TEST_F(Send_Now_E2E, SaveWhileConnectedIsWrittenAtOnceAndLoadTakesTheFileAtTheNe
     ui::Answer_Next_File_Dialog(Folder->File("cfg/AB123.cfg"));
     F->Button_CFG_Load->Click();
     EXPECT_EQ(Configuration.PG_RPM, 2500);
-    ASSERT_TRUE(Pump_Until([] { return Current_Link().Request_State.Request_Code() == 0; }, 10000));
+    ASSERT_TRUE(Pump_Until([this] { return Main()->Link.Request_State.Request_Code() == 0; }, 10000));
     EXPECT_EQ(Configuration.PG_RPM, 1700);
     EXPECT_EQ(F->PG_RPM.Edit->Text(), "1700");
 }

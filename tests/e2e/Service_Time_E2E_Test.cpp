@@ -30,8 +30,9 @@ protected:
     }
     bool Queued(const std::string& Text) const
     {
-        const auto* First = Current_Link().Status_Queue.Text + 1;
-        return std::find(First, First + Current_Link().Status_Queue.Count, Text) != First + Current_Link().Status_Queue.Count;
+        const KardunMSG_Class& Status = W->Main->Link.Status_Queue;
+        const auto* First = Status.Text + 1;
+        return std::find(First, First + Status.Count, Text) != First + Status.Count;
     }
 };
 
@@ -60,7 +61,7 @@ TEST_F(Service_Time_E2E, ThePageShowsTheControllersServiceTimeAndSetsIt)
             // The refresh button's request reads the timer again.
             Emu.Set_Service(R.Hours, R.Minutes_Left);
             const size_t Before = Count_Of(Service_Read);
-            Current_Link().Ask_Request(Request_Read_Service);
+            Main()->Link.Ask_Request(Request_Read_Service);
             ASSERT_TRUE(Wait_Command(Service_Read, Before + 1));
             ASSERT_TRUE(Pump_Until([&] { return Configuration.Service_Time == R.Hours; }, 5000));
         }
@@ -72,7 +73,7 @@ TEST_F(Service_Time_E2E, ThePageShowsTheControllersServiceTimeAndSetsIt)
 
     // Written: the controller holds 250 h and 250 x 60 minutes left.
     Configuration.Service_Time = 250;
-    Current_Link().Ask_Request(Request_Write_Service);
+    Main()->Link.Ask_Request(Request_Write_Service);
     ASSERT_TRUE(Wait_Command(Service_Write, 1));
     ASSERT_TRUE(Pump_Until([&] { return Emu.Service_Time() == 250; }, 5000));
     EXPECT_EQ(Emu.Service_Count(), 15000u);

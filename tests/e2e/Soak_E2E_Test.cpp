@@ -394,9 +394,9 @@ protected:
         // poll's script is idle, with no request current or waiting for its check point (polls
         // whose replies were lost or spoiled put it off, however many of them went).
         return Connected && Polls_At_End(Live) >= Settle_Polls && !Main()->Timer_Transmit_Now->Enabled() &&
-               !Main()->Timer_Transmit_Save->Enabled() && Current_Link().Request_State.Running_Kind() == Script_Kind::Poll &&
-               Current_Link().Request_State.Request_Code() == 0 && !Current_Link().Request_State.Close_Work_Waiting() &&
-               !Current_Link().Request_State.Read_Back_Waiting() && !Current_Link().Request_State.Waiting(Request_Service_Time_Read);
+               !Main()->Timer_Transmit_Save->Enabled() && Main()->Link.Request_State.Running_Kind() == Script_Kind::Poll &&
+               Main()->Link.Request_State.Request_Code() == 0 && !Main()->Link.Request_State.Close_Work_Waiting() &&
+               !Main()->Link.Request_State.Read_Back_Waiting() && !Main()->Link.Request_State.Waiting(Request_Service_Time_Read);
     }
     TForm_KardunGAS* Main() const { return W->Main; }
 
@@ -409,8 +409,8 @@ protected:
             Plug_Back(false);
         if (!Pump_While_Going([this] { return Idle(); })) {
             std::string Status;
-            for (int I = 1; I <= Current_Link().Status_Queue.Count; ++I)
-                Status += std::string(I > 1 ? "|" : "") + Current_Link().Status_Queue.Text[I];
+            for (int I = 1; I <= Main()->Link.Status_Queue.Count; ++I)
+                Status += std::string(I > 1 ? "|" : "") + Main()->Link.Status_Queue.Text[I];
             std::string Last;
             if (std::getenv("KARDUN_SOAK_DEBUG")) {
                 const auto Now = std::chrono::steady_clock::now();
@@ -466,9 +466,9 @@ protected:
         if (!Pump_While([this] { return Idle(); }, Hang_Bound_Ms))
             return;   // the next checkpoint finds it, or names the hang
         std::vector<std::string> Now;
-        for (int I = 1; I <= Current_Link().Status_Queue.Count; ++I)
-            if (Current_Link().Status_Queue.Text[I] == "Data transmission" || Current_Link().Status_Queue.Text[I] == "Receiv data")
-                Now.push_back("the status line keeps '" + Current_Link().Status_Queue.Text[I] + "' at the main poll");
+        for (int I = 1; I <= Main()->Link.Status_Queue.Count; ++I)
+            if (Main()->Link.Status_Queue.Text[I] == "Data transmission" || Main()->Link.Status_Queue.Text[I] == "Receiv data")
+                Now.push_back("the status line keeps '" + Main()->Link.Status_Queue.Text[I] + "' at the main poll");
         if (Form_PSW && Form_PSW->Visible() && Form_PSW->Panel_PSW_Ok->Visible() &&
             Form_PSW->Label_PSW_Ok->Caption() == Language_Text("Error_Transmission"))
             Now.push_back("the password window keeps 'Data transmission' at the main poll");
@@ -520,7 +520,7 @@ protected:
     void Check_Car_Files(std::vector<std::string>& Found)
     {
         const std::string Car = Car_Of(Emu.Store());
-        if (!Car.empty() && Connected && Main()->Edit_Car_Num->Text() == Car && !Current_Link().Request_State.Page_Unsent() &&
+        if (!Car.empty() && Connected && Main()->Edit_Car_Num->Text() == Car && !Main()->Link.Request_State.Page_Unsent() &&
             std::filesystem::exists(Car_File(Car))) {
             const std::string Value = Key_Value(File_Text(Car_File(Car)), "PG_RPM");
             const double Held = Held_RPM(Emu.Store());
@@ -1121,8 +1121,8 @@ protected:
                 std::cout << "  action " << Index << " " << Chosen->Name << " at "
                           << std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() -
                                                                                    Run_Start).count()
-                          << " ms (connected=" << Connected << ", request " << int(Current_Link().Request_State.Request_Code())
-                          << ", script kind " << int(Current_Link().Request_State.Running_Kind()) << ")\n";
+                          << " ms (connected=" << Connected << ", request " << int(Main()->Link.Request_State.Request_Code())
+                          << ", script kind " << int(Main()->Link.Request_State.Running_Kind()) << ")\n";
             if (Transmit)
                 for (Ask& K : Waiting_Cells)
                     Asked(K, Write_Names());

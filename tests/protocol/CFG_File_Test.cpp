@@ -10,6 +10,7 @@
 
 #include "Protocol_Fixture.h"
 #include "common/Test_Folder.h"
+#include "common/Test_Link_Observer.h"
 #include "emulator/Golden.h"
 #include "data/Calibration.h"
 #include "data/Conversions.h"
@@ -29,11 +30,12 @@ namespace {
 
 class CFG_File_Test : public Protocol_Fixture {
  protected:
+  CFG_File_Test() : Protocol_Fixture(Own_Link_Tag{}) {}
   void SetUp() override {
     Protocol_Fixture::SetUp();
     ASSERT_TRUE(Folder.Made());
     Fresh_State();
-    Current_Link().Protocol_Hooks.Show_Message = [this](uint8_t, const std::string& text, int32_t) { Messages.push_back(text); };
+    link.Protocol_Hooks.Show_Message = [this](uint8_t, const std::string& text, int32_t) { Messages.push_back(text); };
   }
   void TearDown() override {
     Fresh_State();
@@ -49,28 +51,28 @@ class CFG_File_Test : public Protocol_Fixture {
     Calibration_Reset();
     Injectors_Reset();
     GD_Options_Reset();
-    Current_Link().Reset();
-    Current_Link().Error_Word = 0;
+    link.Reset();
+    link.Error_Word = 0;
     Connected = false;
     Program_Paths_Set({.Program_Dir = Folder.Path()});
     Settings.CFG_File_Path = Folder / "Config";
     Settings.CFG_File_Name = CFG_No_File;
     Configuration_Create();
     Injector_List_Init();
-    Current_Link().CFG_Startup_Load();
-    Current_Link().CFG_File_Hooks.Clock = [this] { return Clock; };
+    link.CFG_Startup_Load();
+    link.History_Clock = [this] { return Clock; };
   }
 
   std::string Car_File() const { return Folder / "Config/AB123.cfg"; }
 
   bool Save_As_Car() {
     Settings.CFG_File_Name = "AB123.cfg";
-    return Current_Link().Save_CFG_File();
+    return link.Save_CFG_File();
   }
 
   bool Load_Car() {
-    Current_Link().Load_Path = Car_File();
-    return Current_Link().Load_CFG_File();
+    link.Load_Path = Car_File();
+    return link.Load_CFG_File();
   }
 
   Test_Folder Folder{"cfgfile"};
@@ -177,7 +179,7 @@ void Off_Default_Record() {
 
 TEST_F(CFG_File_Test, SavedRecordLoadsBackIntoFreshStateAndSavesTheSame) {
   Off_Default_Record();
-  Current_Link().CFG_File_Named = true;
+  link.CFG_File_Named = true;
   const Configuration_Class saved = Configuration;
   const CLB_Curve curves[] = {CLB_Gas, CLB_RPM, CLB_TPS1, CLB_TPS2, CLB_TPS3, CLB_VAC};
   ASSERT_TRUE(Save_As_Car());
@@ -185,7 +187,7 @@ TEST_F(CFG_File_Test, SavedRecordLoadsBackIntoFreshStateAndSavesTheSame) {
   const std::string second = Read_File(Car_File());
 
   Fresh_State();
-  Current_Link().CFG_File_Named = true;
+  link.CFG_File_Named = true;
   ASSERT_TRUE(Load_Car());
   Injector_Type_Apply();   // as showing the configuration does: the type's preset drive
   const Configuration_Class& c = Configuration;
@@ -316,7 +318,7 @@ TEST_F(CFG_File_Test, LoadRules) {
     SCOPED_TRACE(row.Name);
     Fresh_State();
     Off_Default_Record();
-    Current_Link().CFG_File_Named = true;
+    link.CFG_File_Named = true;
     ASSERT_TRUE(Save_As_Car());
     std::string file = Read_File(Car_File());
     row.Edit(file);
@@ -334,9 +336,9 @@ TEST_F(CFG_File_Test, FreeTextStaysOnItsLineAndErrorKeysFollowTheErrorBits) {
   Put_File(Car_File(), "ERROR_TempGas                Gas temperature sensor - fatal error {Gas temperature sensor}\r\n");
   Configuration.Car_Comments = "line one\r\nline {two}";
   Configuration.User_Name = "A {B}";
-  Current_Link().Error_Word = 0x01;
+  link.Error_Word = 0x01;
   Settings.Save_Load_Data = true;
-  ASSERT_TRUE(Current_Link().Save_CFG_File());
+  ASSERT_TRUE(link.Save_CFG_File());
   const std::string file = Read_File(Car_File());
   EXPECT_NE(file.find("line one\x1D\x1Aline (two) {"), std::string::npos);
   EXPECT_NE(file.find("A (B) {"), std::string::npos);
@@ -355,7 +357,7 @@ TEST_F(CFG_File_Test, NamesThatNameNoFileWriteNothing) {
     SCOPED_TRACE(name);
     Messages.clear();
     Settings.CFG_File_Name = name;
-    EXPECT_FALSE(Current_Link().Save_CFG_File());
+    EXPECT_FALSE(link.Save_CFG_File());
     EXPECT_EQ(Messages, std::vector<std::string>{"Error_CFG_file_not_select"});
   }
   EXPECT_FALSE(sys::Folder_Exists(Folder / "Config"));
@@ -381,44 +383,64 @@ TEST_F(CFG_File_Test, TheAutomaticSaveIsDueOnlyForACarNumberTheControllerHolds) 
       {"AB1.cfg", "AB1", true, false, false},   // the number of the controller before a link loss
       {"AB1.cfg", "AB1", true, false, true, false},   // a curve shaped on the page, not written
   };
-  Current_Link().CFG_Data_Init();
+  link.CFG_Data_Init();
   for (const Row& row : rows) {
     SCOPED_TRACE(std::string(row.Name) + " / " + row.Car_Number);
     Settings.CFG_File_Name = row.Name;
     Configuration.Car_Number = row.Car_Number;
-    Current_Link().CFG_File_Named = row.Named;
-    Current_Link().Request_State.Reset();
-    if (row.Read_Now) Current_Link().Request_State.Car_Number_Was_Read();
+    link.CFG_File_Named = row.Named;
+    link.Request_State.Reset();
+    if (row.Read_Now) link.Request_State.Car_Number_Was_Read();
     for (int i = 0; i < CLB_Curve_Count; ++i) {
       const CLB_Curve& curve = CLB_Curve_Of(static_cast<CLB_Curve_Id>(i));
       Curve_Held held{curve.In, curve.Out, true};
       if (i == 0 && !row.Curves_Held) ++held.Out[4];
-      Current_Link().Request_State.Curve_Read(static_cast<size_t>(i), held);
+      link.Request_State.Curve_Read(static_cast<size_t>(i), held);
     }
-    EXPECT_EQ(Current_Link().Protocol_Hooks.Car_File_Auto_Save_Due(), row.Due);
+    EXPECT_EQ(link.Protocol_Hooks.Car_File_Auto_Save_Due(), row.Due);
   }
 }
 
-TEST_F(CFG_File_Test, WithoutSaveLoadDataThePageDecidesTheGroups) {
+TEST_F(CFG_File_Test, WithoutSaveLoadDataThePageDecidesTheGroupsAndWhatTheWindowIsTold) {
   Settings.Save_Load_Data = false;
   ASSERT_TRUE(sys::Create_Folders(Folder / "Config"));
   const std::string kept = "OWN_KEY                      1 {kept}\r\n";
   CFG_Page page = CFG_Page::Other;
-  Current_Link().CFG_File_Hooks.Page_Shown = [&] { return page; };
-  const std::vector<std::tuple<CFG_Page, bool, bool>> rows = {
-      {CFG_Page::Other, false, false},
-      {CFG_Page::Configuration, true, false},
-      {CFG_Page::Calibration, false, true},
+  std::vector<std::string> told;
+  Test_Link_Observer window(link);
+  window.On_Page_Shown = [&] { return page; };
+  window.On_Setup_Model_Controls = [&] { told.push_back("model"); };
+  window.On_Show_Configuration = [&] { told.push_back("configuration"); };
+  window.On_Draw_Calibration = [&] { told.push_back("chart"); };
+  // The table's keys go into every file the configuration is written to.
+  window.On_RPM_Tab_Write_CFG = [](Key_File_Class& file) { file.Set("TABLE_KEY", "7", ""); };
+  window.On_RPM_Tab_Read_CFG = [&](Key_File_Class& file) {
+    told.push_back("table keys in " + (file.Find("TABLE_KEY") ? file.Value() : std::string("none")));
   };
-  for (const auto& [shown, configuration, calibration] : rows) {
+  struct Row {
+    CFG_Page Shown;
+    bool Configuration, Calibration;   // the groups in the file saved
+    std::vector<std::string> Loaded;   // what the window was told
+  };
+  const std::vector<Row> rows = {
+      {CFG_Page::Other, false, false, {}},
+      {CFG_Page::Configuration, true, false, {"table keys in 7", "model", "configuration"}},
+      {CFG_Page::Calibration, false, true, {"model", "chart"}},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(static_cast<int>(row.Shown));
     Put_File(Car_File(), kept);
-    page = shown;
+    page = row.Shown;
     ASSERT_TRUE(Save_As_Car());
     const std::string file = Read_File(Car_File());
     EXPECT_EQ(file.rfind(kept, 0), 0u);
-    EXPECT_EQ(file.find("PG_RPM") != std::string::npos, configuration);
-    EXPECT_EQ(file.find("Petrol_Point_8") != std::string::npos, calibration);
+    EXPECT_EQ(file.find("PG_RPM") != std::string::npos, row.Configuration);
+    EXPECT_EQ(file.find("TABLE_KEY") != std::string::npos, row.Configuration);
+    EXPECT_EQ(file.find("Petrol_Point_8") != std::string::npos, row.Calibration);
     EXPECT_EQ(Read_File(Folder / "Config/History/AB123/2026.12/07_14.05.cfg"), file);
+    told.clear();
+    ASSERT_TRUE(Load_Car());
+    EXPECT_EQ(told, row.Loaded);
   }
 }
 
@@ -433,15 +455,15 @@ TEST_F(CFG_File_Test, AFolderThatCannotBeMadeIsReportedAndNothingWritten) {
 }
 
 TEST_F(CFG_File_Test, TheLetterSCarriesTheInjectorTypeByItsNumber) {
-  Current_Link().CFG_Data_Init();
-  Current_Link().Param_Codecs_Init();
+  link.CFG_Data_Init();
+  link.Param_Codecs_Init();
   Configuration.GI_Type = "KEIHIN";
   Configuration.GI_Num = 4;
-  Current_Link().Set_CFG_Parameter('S');
-  EXPECT_EQ(Current_Link().TX_Frame[1], 'S');
-  EXPECT_EQ(Current_Link().TX_Frame[2], 9);
-  EXPECT_EQ(Current_Link().TX_Frame[3], 4);
-  Current_Link().Reset();
+  link.Set_CFG_Parameter('S');
+  EXPECT_EQ(link.TX_Frame[1], 'S');
+  EXPECT_EQ(link.TX_Frame[2], 9);
+  EXPECT_EQ(link.TX_Frame[3], 4);
+  link.Reset();
 }
 
 TEST_F(CFG_File_Test, OneHistoryCopyPerMinute) {

@@ -31,6 +31,7 @@ struct Curve_Row {
 
 class CLB_Codec_Test : public Protocol_Fixture {
  protected:
+  CLB_Codec_Test() : Protocol_Fixture(Own_Link_Tag{}) {}
   void SetUp() override {
     Protocol_Fixture::SetUp();
     Calibration_Reset();
@@ -144,7 +145,7 @@ TEST_F(CLB_Codec_Test, ShortBlockKeepsTheCurvesBeyondItAndReportsOncePerConnecti
 
   // Without the VAC input three curves are read; a block of two gives a report again
   // only on a new connection.
-  Current_Link().Program_Version_Code = 100;
+  link.Program_Version_Code = 100;
   CLB_VAC.Out.fill(777);
   link.Len_Calibration_2 = 108;
   link.Reply_Length = 111;

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ctime>
 #include <functional>
 #include <string>
 #include <vector>
@@ -18,6 +19,9 @@ protected:
     void SetUp() override { Reset_All_State(); }
     void TearDown() override { Reset_All_State(); }
 };
+
+// A time no system clock shows now: the clock a test sets for the history copies.
+constexpr std::time_t Test_Clock_Time = 7;
 
 // What a row changes on a link, and whether that part of the link is as a new link has it.
 struct Reset_Row {
@@ -72,12 +76,12 @@ TEST_F(Controller_Link_Test, ResetGivesBackEveryPartAsALinkJustMade)
         {"car file",
          [](Controller_Link& L) {
              L.CFG_File_Named = true, L.Car_File_State = 2, L.Load_Path = "/x/AB1.cfg";
-             L.CFG_File_Hooks.File_Chosen = [] {};
+             L.History_Clock = [] { return Test_Clock_Time; };
          },
          [](const Controller_Link& L, const Controller_Link& N) {
              return L.CFG_File_Named == N.CFG_File_Named && L.Car_File_State == N.Car_File_State &&
                     L.Load_Path == N.Load_Path &&
-                    static_cast<bool>(L.CFG_File_Hooks.File_Chosen) == static_cast<bool>(N.CFG_File_Hooks.File_Chosen);
+                    (L.History_Clock() == Test_Clock_Time) == (N.History_Clock() == Test_Clock_Time);
          }},
         {"codecs", [](Controller_Link& L) { L.CFG_ID_Received = 0x1234, L.CFG_Reply_Cursor = 9; },
          [](const Controller_Link& L, const Controller_Link& N) {

@@ -4,6 +4,7 @@
 #include <map>
 
 #include "common/Test_Folder.h"
+#include "common/Test_Link_Observer.h"
 #include "data/Conversions.h"
 #include "data/Injectors.h"
 #include "language/Language.h"
@@ -58,7 +59,7 @@ protected:
         Program_Paths_Set({.Program_Dir = KARDUN_RESOURCE_DIR, .Temperature_File_Name = "KardunGD.dat"});
         link.Program_Version_Code = 206;   // no VAC input until an identification says otherwise
         Injector_List_Init();
-        link.CFG_Codec_Hooks.Infl_Limits_Show = [this](Infl_Factor, int32_t, int32_t lo, int32_t hi) { range = {lo, hi}; };
+        window.On_Infl_Limits_Show = [this](Infl_Factor, int32_t, int32_t lo, int32_t hi) { range = {lo, hi}; };
         Temperature_Hooks.Report = [this](const std::string&) { ++table_reports; };
     }
     // Sets a request and exchanges frames until the main poll reads live data again after
@@ -86,6 +87,8 @@ protected:
         const bool word = emu::Controller_Emulator::Is_Word_Letter(letter);
         return {word ? link.TX_Frame[3] : link.TX_Frame[2], word ? link.TX_Frame[2] : link.TX_Frame[3]};
     }
+    // What the codecs tell the window: the test's own steps, set per test.
+    Test_Link_Observer window{link};
     std::pair<int32_t, int32_t> range;
     int table_reports = 0;
 };
@@ -95,9 +98,9 @@ TEST_F(Param_Codecs_Test, Letters_Encoded_Stored_By_The_Controller_And_Decoded)
     // The letters whose bytes are more than their fields as they are (every letter goes
     // through the controller in the round trip below), and the edge cases.
     struct Row { uint8_t Letter; std::function<void(C&)> Change; int B2, B3; std::function<Ints(const C&)> Fields; Ints Decoded; };
-    const auto Sweep_On = [this](C&) { link.CFG_Codec_Hooks.RPM_StartStop_Down = [] { return true; }; };
+    const auto Sweep_On = [this](C&) { window.On_RPM_StartStop_Down = [] { return true; }; };
     const std::vector<Row> rows{
-        {'A', nullptr, 0x12, 0x34, FIELDS(Current_Link().CFG_ID_Received), {0x1234}},
+        {'A', nullptr, 0x12, 0x34, [this](const C&) { return Ints{link.CFG_ID_Received}; }, {0x1234}},
         {'C', nullptr, 0x32, 0x6E, FIELDS(c.GP_Buzzer_ON, c.LPG_on, c.Sensor_OFF, c.DS_Correction_ON, c.Limit_TPS_ON, c.Cut_Off_Edge), {}},
         {'E', nullptr, 0x00, 0x67, FIELDS(c.RPM_Sensitiv), {251}},
         {'E', Sweep_On, 0x80, 0x67, FIELDS(c.RPM_Sensitiv), {251}},   // the sweep bit is no value
@@ -133,7 +136,7 @@ TEST_F(Param_Codecs_Test, Letters_Encoded_Stored_By_The_Controller_And_Decoded)
     for (const Row& row : rows) {
         SCOPED_TRACE(std::string("letter ") + char(row.Letter));
         Configuration = Off_Default();
-        link.CFG_Codec_Hooks.RPM_StartStop_Down = nullptr;
+        window.On_RPM_StartStop_Down = nullptr;
         if (row.Change)
             row.Change(Configuration);
         std::memset(link.TX_Frame, 0xEE, sizeof link.TX_Frame);
@@ -234,7 +237,7 @@ TEST_F(Param_Codecs_Test, Lists_Have_Their_Lengths_And_Merge_Marked_Letters_With
              {206, {'C', 'h', 'i', 'k'}, changed('k'), 21, {'C', 'g', 'h', 'i', 'k', 'A'}},
              {206, {'S', 'V'}, changed('V'), 24, {'S', 'T', 'U', 'V', 'W', 'X', 'A'}},
              {206, {'g', 'C'}, changed('d'), 27, {'g', 'h', 'i', 'C', 'd', 'e', 'f', 'A'}}}) {
-        Current_Link().Program_Version_Code = row.Version;
+        link.Program_Version_Code = row.Version;
         for (uint8_t m : row.Marks)
             link.CFG_Letter_Mark(m);
         row.Build();
@@ -284,7 +287,7 @@ TEST_F(Param_Codecs_Test, The_Identity_Check_Speaks_Only_Of_An_Existing_Car_File
 TEST_F(Param_Codecs_Test, Only_The_Letter_And_The_Marked_Letters_Keep_Their_Controls)
 {
     std::map<std::string, bool> enabled;
-    link.CFG_Codec_Hooks.Enable_Control = [&](const std::string& name, bool on) { enabled[name] = on; };
+    window.On_Enable_Control = [&](const std::string& name, bool on) { enabled[name] = on; };
     link.CFG_Letter_Mark('S');
     link.Enable_CFG_Param_Only('O', true, false);
     EXPECT_EQ(enabled.size(), 60u);   // every control of every letter
@@ -341,7 +344,7 @@ TEST_F(Param_Codecs_Test, Connecting_Reads_The_Service_Timer_And_A_Short_Block_R
     EXPECT_EQ((Ints{c.Service_Time, c.Service_Time_Cnt, c.Pressure_1_Bar, c.GL_Etalon, c.GL_Pos_1}), (Ints{100, 0, 1400, 1000, 777}));
     EXPECT_EQ(std::count(messages.begin(), messages.end(), "Error_CFG_Receiv"), 1);
     const std::string text = Language_Text("ST_Message_Din_Indic");
-    EXPECT_NE(std::find(std::begin(Current_Link().Status_Queue.Text), std::end(Current_Link().Status_Queue.Text), text), std::end(Current_Link().Status_Queue.Text));
+    EXPECT_NE(std::find(std::begin(link.Status_Queue.Text), std::end(link.Status_Queue.Text), text), std::end(link.Status_Queue.Text));
 
     Configuration.Service_Time = 250;
     const auto sent = Serve(29);

@@ -23,6 +23,8 @@
 
 class Protocol_Emulator_Fixture : public Protocol_Fixture {
 protected:
+    Protocol_Emulator_Fixture() : Protocol_Fixture(Own_Link_Tag{}) {}
+
     emu::Controller_Emulator emulator;
     int fd = -1;
     size_t written = 0;   // frames written to the emulator

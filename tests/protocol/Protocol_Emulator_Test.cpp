@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "common/Test_Link_Observer.h"
 #include "data/Calibration.h"
 #include "emulator/Emulator.h"
 #include "protocol/CLB_Codec.h"
@@ -58,12 +59,13 @@ TEST_F(Protocol_Emulator_Test, Connecting_Reads_The_Controllers_Curves)
     Configuration.Pressure_1_Bar = 1315;
     Pressure_Factor = 0.8479;
     Calibration_Reset();
-    Current_Link().CLB_Codec_Init();
+    link.CLB_Codec_Init();
     int drawn = 0;
-    Current_Link().CLB_Codec_Hooks.Draw_Calibration = [&] { ++drawn; };
+    Test_Link_Observer window(link);
+    window.On_Draw_Calibration = [&] { ++drawn; };
 
     Connect();
-    EXPECT_EQ(Current_Link().Program_Version_Code, 207);
+    EXPECT_EQ(link.Program_Version_Code, 207);
     EXPECT_EQ(CLB_Gas.In[3], 300);
     EXPECT_EQ(CLB_Gas.Out[3], 2450);
     EXPECT_DOUBLE_EQ(CLB_Gas.K[3], 1.5);

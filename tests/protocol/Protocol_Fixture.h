@@ -20,7 +20,15 @@
 
 class Protocol_Fixture : public ::testing::Test {
 protected:
-    // The link the program's protocol runs on, as the tests drive it.
+    Protocol_Fixture() = default;
+    // A fixture made with Own_Link_Tag drives a link of the test's own, made fresh for each
+    // test, instead of the program's link.
+    struct Own_Link_Tag {};
+    explicit Protocol_Fixture(Own_Link_Tag) : link(Own_Link) {}
+
+    // Made before `link`, which may refer to it.
+    Controller_Link Own_Link;
+    // The link the protocol runs on, as the tests drive it.
     Controller_Link& link = Current_Link();
 
     void SetUp() override

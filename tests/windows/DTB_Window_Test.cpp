@@ -173,7 +173,7 @@ TEST_F(DTB_Window_Test, TheSelectedRowsCommentsAndLoadWithoutTheController)
     EXPECT_FALSE(T->Visible());
     EXPECT_EQ(Settings.CFG_File_Path, Folder->File("Config"));
     EXPECT_EQ(Settings.CFG_File_Name, "D01.cfg");
-    EXPECT_EQ(Current_Link().Load_Path, Folder->File("Config") + "/D01.cfg");
+    EXPECT_EQ(Main()->Link.Load_Path, Folder->File("Config") + "/D01.cfg");
     EXPECT_EQ(Configuration.Car_Model, "LADA 2");
 }
 

@@ -70,10 +70,10 @@ protected:
     {
         ASSERT_LE(Password.size(), Password_Max_Length);
         ASSERT_LE(Info.size(), Password_Block_Size - Password_Max_Length);
-        std::memset(Current_Link().RX_Frame + 2, 0xFF, Password_Block_Size);
-        std::memcpy(Current_Link().RX_Frame + 2, Password.data(), Password.size());
-        std::memcpy(Current_Link().RX_Frame + 2 + Password_Max_Length, Info.data(), Info.size());
-        Current_Link().Script_Action_Slot(83)();
+        std::memset(F->Link.RX_Frame + 2, 0xFF, Password_Block_Size);
+        std::memcpy(F->Link.RX_Frame + 2, Password.data(), Password.size());
+        std::memcpy(F->Link.RX_Frame + 2 + Password_Max_Length, Info.data(), Info.size());
+        F->Link.Script_Action_Slot(83)();
     }
     TForm_PSW* F = nullptr;
 };
@@ -230,18 +230,18 @@ TEST_F(Password_Window, A_Replaced_Write_Request_Fails_At_The_Next_Tick)
         ui::Answer_Next_Dialog(mrYes);
         F->Button_PSW_Set->Click();
         ASSERT_TRUE(F->Write_Pending());
-        EXPECT_EQ(Current_Link().Request_State.Request_Code(), 26);
+        EXPECT_EQ(F->Link.Request_State.Request_Code(), 26);
         if (R.Script_Started)
-            Current_Link().Protocol_Hooks.Script_Write_Password();
+            F->Link.Protocol_Hooks.Script_Write_Password();
         if (R.Taken_Away)
-            Current_Link().Drop_Requests();
+            F->Link.Drop_Requests();
         F->Timer_PSW_OK->OnTimer(nullptr);
         EXPECT_EQ(F->Write_Pending(), R.Still_Waiting);
         EXPECT_EQ(F->Panel_PSW_Set->Visible(), !R.Still_Waiting);
         EXPECT_EQ(Form_MSG->Stored.Text, R.Still_Waiting ? "" : "Error_CFG_Transmitt");
         EXPECT_EQ(Password_State.Controller_Password, "");
         F->Write_Failed(true);   // the next row starts without a write
-        Current_Link().Drop_Requests();
+        F->Link.Drop_Requests();
     }
 }
 

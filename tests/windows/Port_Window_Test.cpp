@@ -12,6 +12,7 @@
 #include "main/Process_State.h"
 #include "platform/comm/Pty_Pair.h"
 #include "platform/system/Serial_Ports.h"
+#include "protocol/Controller_Link.h"
 #include "windows/Port_Window.h"
 
 namespace {
@@ -29,7 +30,7 @@ protected:
         std::filesystem::create_directories(Root / "dev");
         sys::Serial_Ports.Class_Dir = Root / "class";
         sys::Serial_Ports.Device_Dir = Root / "dev";
-        Window = Create_Form<TForm_Port>(nullptr, Current_Link());
+        Window = Create_Form<TForm_Port>(nullptr, Link);
     }
     void TearDown() override
     {
@@ -48,6 +49,8 @@ protected:
         }
     }
     Test_Folder Root{"port_order"};
+    // The link the search window is handed (no main window, so it never opens a port).
+    Controller_Link Link;
     TForm_Port* Window = nullptr;
 };
 

@@ -132,11 +132,15 @@ TEST(RPM_Range, StableRunsByMode)
     EXPECT_EQ(Two.Prompt, "Num 1  [Min 0.1 P 6 Max 0.6]");
 }
 
-class RPM_Window_Plot : public main_test::Main_Window_Fixture {};
+// The sweep window alone, on a link of the test's own (no main window).
+class RPM_Window_Plot : public main_test::Main_Window_Fixture {
+protected:
+    Controller_Link Link;
+};
 
 TEST_F(RPM_Window_Plot, ANarrowPlotDrawsAndHitsNothing)
 {
-    TForm_RPM* F = Create_Form<TForm_RPM>(nullptr, Current_Link());
+    TForm_RPM* F = Create_Form<TForm_RPM>(nullptr, Link);
     Form_RPM = F;
     RPM_Graph.Open = true;
     for (int L = 1; L <= 73; ++L)

@@ -98,7 +98,7 @@ TEST_F(Calibration_Chart, TheChartReadsByPixelForEachSetOfCurves)
     };
     // Live values: gas 2.00 ms at input 512; 1000 rpm at factor 1.50; TPS 1 input 300 to
     // output 600; VAC 0.60 bar at factor 0.80.
-    Live_Values_Class& L = Current_Link().Live_Values;
+    Live_Values_Class& L = Main()->Link.Live_Values;
     L.Live_TPS_Raw = 512;
     L.Live_Gas_Time = 2000;
     L.Live_RPM = 1000;
@@ -189,8 +189,8 @@ TEST_F(Calibration_Chart, TheRPMPointsAndTheSelectionMarksLieWhereTheScalesPutTh
 {
     Show({false, true, false, false, false, false, false});
     Set_Default_Calibration_All();
-    Current_Link().Live_Values.Live_RPM = 4500;
-    Current_Link().Live_Values.Live_Factor_RPM = 5000;
+    Main()->Link.Live_Values.Live_RPM = 4500;
+    Main()->Link.Live_Values.Live_Factor_RPM = 5000;
     // A middle point picked: its band between the neighbours (1000 and 2000 rpm: px 97 and
     // 194) over the full height, and the point itself in the mark colour.
     CLB_RPM.Selected = 3;
@@ -272,7 +272,7 @@ TEST_F(Calibration_Chart, TheSideLabelsFitTheirBandsWhole)
 TEST_F(Calibration_Chart, TheKeptPictureDrawsWhatAWholeDrawingDraws)
 {
     // Gas at input X, TPS 1 at (X, Y), RPM at (X * 4, Y * 16).
-    auto Live = [&L = Current_Link().Live_Values](int32_t X, int32_t Y) {
+    auto Live = [&L = Main()->Link.Live_Values](int32_t X, int32_t Y) {
         L.Live_TPS_Raw = L.Live_Input_1_Raw = X;
         L.Live_Gas_Time = Y * 30;
         L.Live_Output_1_Raw = Y;

@@ -84,7 +84,7 @@ TEST_F(Car_Data, TheCarNumberNamesTheFileOnlyWhenItCanBeOneAndTellsWhatASaveWrit
         F()->Edit_Car_Num->Text(R.Typed);
         EXPECT_EQ(F()->Edit_Car_Num->Text(), R.Shown);
         EXPECT_EQ(Settings.CFG_File_Name, R.File_Name);
-        EXPECT_EQ(Current_Link().CFG_File_Named, R.Key != nullptr);
+        EXPECT_EQ(Main()->Link.CFG_File_Named, R.Key != nullptr);
         EXPECT_EQ(F()->Edit_Car_Model->Enabled(), R.Key != nullptr);
         EXPECT_EQ(F()->Label_Car_File->Visible(), R.Key != nullptr);
         if (R.Key) {
@@ -111,13 +111,13 @@ TEST_F(Car_Data, TransmittWritesANewCarNumberAndStampsTheRecord)
     };
     for (const Row& R : Rows) {
         SCOPED_TRACE(R.Reported);
-        Current_Link().Drop_Requests();   // no sequencer here: the request of the row before is not served
+        Main()->Link.Drop_Requests();   // no sequencer here: the request of the row before is not served
         F()->Edit_Car_Num->Text(R.Number);
         Configuration.Car_Number = R.Reported;
         Configuration.Date_Save = "earlier";
         sys::Set_Now(At(7, 14, 5, 0));
         F()->Button_CFG_TransmittClick(nullptr);
-        EXPECT_EQ(Current_Link().Request_State.Request_Code(), R.Request);
+        EXPECT_EQ(Main()->Link.Request_State.Request_Code(), R.Request);
         EXPECT_EQ(Configuration.Car_Number, R.Number);
         EXPECT_EQ(Configuration.Car_ID, R.Car_ID);
         EXPECT_EQ(Configuration.Date_Save, R.Date_Save);
@@ -185,7 +185,7 @@ TEST_F(Car_Data, OpeningAHistoryCopyLoadsItAndTheNextSaveGoesToTheCarsFile)
     const std::string Month = Folder->File("cfg/History/AB123/2026.12");
     Configuration.Car_Model = "Second";
     sys::Set_Now(At(7, 14, 5, 40));
-    ASSERT_TRUE(Current_Link().Save_CFG_File());
+    ASSERT_TRUE(Main()->Link.Save_CFG_File());
 
     F()->Edit_Car_Num->Text("Other");
     Configuration.Car_Model = "";
@@ -211,7 +211,7 @@ TEST_F(Car_Data, OpeningAHistoryCopyLoadsItAndTheNextSaveGoesToTheCarsFile)
 
     std::filesystem::remove(Folder->File("cfg/AB123.cfg"));
     sys::Set_Now(At(7, 14, 6, 0));
-    ASSERT_TRUE(Current_Link().Save_CFG_File());
+    ASSERT_TRUE(Main()->Link.Save_CFG_File());
     EXPECT_TRUE(std::filesystem::exists(Folder->File("cfg/AB123.cfg")));
 }
 

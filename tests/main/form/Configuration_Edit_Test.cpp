@@ -48,14 +48,14 @@ protected:
     }
     void Forget_Sends()
     {
-        Current_Link().CFG_Marks_Clear();
-        Current_Link().Transmit_Now_Code = 0;
+        Main()->Link.CFG_Marks_Clear();
+        Main()->Link.Transmit_Now_Code = 0;
         F()->Timer_Transmit_Now->Enabled(false);
-        Current_Link().Enable_CFG_Param_All(true);
+        Main()->Link.Enable_CFG_Param_All(true);
     }
     bool Marked(uint8_t Code) const
     {
-        const auto& M = Current_Link().CFG_Marked_Letters();
+        const auto& M = W->Main->Link.CFG_Marked_Letters();
         return std::find(M.begin(), M.end(), Code) != M.end();
     }
     void Key(TControl* To, Qt::Key K) { QTest::keyClick(To->Widget(), K); }
@@ -314,7 +314,7 @@ TEST_F(Configuration_Edit, EdgeCasesOfThePage)
          }},
         {"idle run 600 with a period word of 2500",
          [](TForm_KardunGAS& F) {
-             Current_Link().Live_Values.Live_Word_24 = 2500;
+             F.Link.Live_Values.Live_Word_24 = 2500;
              // The controller holds the file's car number: the write needs no car number.
              Configuration.Car_Number = Strip_Extension(Settings.CFG_File_Name);
              F.RPM_IdleRun.UpDown->Position(600);
@@ -325,36 +325,36 @@ TEST_F(Configuration_Edit, EdgeCasesOfThePage)
              EXPECT_EQ(Configuration.RPM_Div, Float_To_Int(10.5));
              EXPECT_EQ(Configuration.RPM_Idle_Run, 600);
              EXPECT_EQ(F.RPM_Source.Edit->Text(), "1500000");
-             EXPECT_EQ(Current_Link().Request_State.Request_Code(), 2);
+             EXPECT_EQ(F.Link.Request_State.Request_Code(), 2);
          }},
         {"idle run refused while the engine stands (period 0xFFFF)",
          [](TForm_KardunGAS& F) {
-             Current_Link().Live_Values.Live_Word_24 = 0xFFFF;
+             F.Link.Live_Values.Live_Word_24 = 0xFFFF;
              F.Button_CFG_RPM_IdleRun->Click();
          },
-         [](TForm_KardunGAS&) {
+         [](TForm_KardunGAS& F) {
              EXPECT_EQ(Configuration.RPM_Source, 123u);
-             EXPECT_EQ(Current_Link().Request_State.Request_Code(), 0);
+             EXPECT_EQ(F.Link.Request_State.Request_Code(), 0);
              EXPECT_EQ(Form_MSG->Stored.Text, "Error_Engine_off");
          }},
         {"idle run refused without a controller",
          [](TForm_KardunGAS& F) {
              Connected = false;
-             Current_Link().Live_Values.Live_Word_24 = 2500;
+             F.Link.Live_Values.Live_Word_24 = 2500;
              F.Button_CFG_RPM_IdleRun->Click();
          },
-         [](TForm_KardunGAS&) {
+         [](TForm_KardunGAS& F) {
              EXPECT_EQ(Configuration.RPM_Source, 123u);
-             EXPECT_EQ(Current_Link().Request_State.Request_Code(), 0);
+             EXPECT_EQ(F.Link.Request_State.Request_Code(), 0);
          }},
         {"service time set with 200 hours",
          [](TForm_KardunGAS& F) {
              Configuration.Service_Time = 200;
              F.Button_CFG_ST_Set->Click();
          },
-         [](TForm_KardunGAS&) {
+         [](TForm_KardunGAS& F) {
              EXPECT_EQ(Configuration.Service_Time_Cnt, 12000);
-             EXPECT_EQ(Current_Link().Request_State.Request_Code(), 29);
+             EXPECT_EQ(F.Link.Request_State.Request_Code(), 29);
          }},
         {"a letter in a read-only value edit changes nothing",
          [](TForm_KardunGAS& F) { QTest::keyClick(F.PG_RPM.Edit->Widget(), Qt::Key_X); },
@@ -379,7 +379,7 @@ TEST_F(Configuration_Edit, EdgeCasesOfThePage)
         Configuration.RPM_Source = 123;
         F()->Show_Configuration(*F());
         Send_Now_On();
-        Current_Link().Drop_Requests();
+        Main()->Link.Drop_Requests();
         Form_MSG->Stored = {};
         R.Do(*F());
         R.Check(*F());
@@ -397,27 +397,27 @@ TEST_F(Configuration_Edit, ASaveWhileConnectedWaitsOnlyBehindWhatFillsThePage)
     // Nothing ahead: the file takes the page as it is shown, at once.
     ui::Answer_Next_File_Dialog(Folder->File("cfg/New.cfg"));
     F()->Button_CFG_SaveClick(nullptr);
-    EXPECT_EQ(Current_Link().Request_State.Request_Code(), 0);
+    EXPECT_EQ(Main()->Link.Request_State.Request_Code(), 0);
     EXPECT_EQ(Settings.CFG_File_Name, "New.cfg");
     EXPECT_TRUE(std::filesystem::exists(Folder->File("cfg/New.cfg")));
     // Behind a read it takes what the read brings: its file goes with the request.
-    Current_Link().Ask_Request(Request_Read_All);
+    Main()->Link.Ask_Request(Request_Read_All);
     ui::Answer_Next_File_Dialog(Folder->File("cfg/Behind.cfg"));
     F()->Button_CFG_SaveClick(nullptr);
-    EXPECT_TRUE(Current_Link().Request_Waiting(Request_Save));
+    EXPECT_TRUE(Main()->Link.Request_Waiting(Request_Save));
     EXPECT_FALSE(F()->Button_CFG_Transmitt->Enabled());
     EXPECT_EQ(Settings.CFG_File_Name, "New.cfg");
     EXPECT_FALSE(std::filesystem::exists(Folder->File("cfg/Behind.cfg")));
     // The request dropped on the way, then a load chosen and served: only the load's file
     // becomes the current one.
-    Current_Link().Drop_Requests();
+    Main()->Link.Drop_Requests();
     ui::Answer_Next_File_Dialog(Folder->File("cfg/Other.cfg"));
     F()->Button_CFG_LoadClick(nullptr);
-    EXPECT_EQ(Current_Link().Request_State.Request_Code(), 9);
+    EXPECT_EQ(Main()->Link.Request_State.Request_Code(), 9);
     EXPECT_EQ(Settings.CFG_File_Name, "New.cfg");
-    Current_Link().CFG_File_Commit(9, Current_Link().Request_State.Request_File());
+    Main()->Link.CFG_File_Commit(9, Main()->Link.Request_State.Request_File());
     EXPECT_EQ(Settings.CFG_File_Name, "Other.cfg");
-    EXPECT_EQ(Current_Link().Load_Path, Folder->File("cfg/Other.cfg"));
+    EXPECT_EQ(Main()->Link.Load_Path, Folder->File("cfg/Other.cfg"));
     EXPECT_EQ(F()->Edit_Car_Num->Text(), "Other");
 }
 
@@ -443,24 +443,24 @@ TEST_F(Configuration_Edit, ABurstSendsEveryCodeItMarkedOnceAndOnlyWhenConnected)
         Forget_Sends();
         Send_Now_On();
         Connected = R.Link;
-        Current_Link().Drop_Requests();
+        Main()->Link.Drop_Requests();
         for (uint8_t Code : R.Codes)
             F()->CFG_Parameter_Changed(Code);
         // Until the send is done only the changed parameter's controls can be used.
         EXPECT_EQ(F()->PG_Temper.UpDown->Enabled(), !R.Link);
         EXPECT_EQ(F()->Timer_Transmit_Now->Enabled(), R.Link);
         F()->Timer_Transmit_Now->Fire_Tick();
-        EXPECT_EQ(Current_Link().Request_State.Request_Code(), R.First);
+        EXPECT_EQ(Main()->Link.Request_State.Request_Code(), R.First);
         if (R.Then != 0) {
             // Not taken up yet: the table waits for the letters' write.
             F()->Timer_Transmit_Save->Fire_Tick();
-            EXPECT_EQ(Current_Link().Request_State.Request_Code(), R.First);
+            EXPECT_EQ(Main()->Link.Request_State.Request_Code(), R.First);
             EXPECT_TRUE(F()->Timer_Transmit_Save->Enabled());
         }
         // The poll took the request up.
-        EXPECT_EQ(Current_Link().Request_State.Take(R.First, Request_Target::Sequencer), R.First != 0);
+        EXPECT_EQ(Main()->Link.Request_State.Take(R.First, Request_Target::Sequencer), R.First != 0);
         F()->Timer_Transmit_Save->Fire_Tick();
-        EXPECT_EQ(Current_Link().Request_State.Request_Code(), R.Then);
+        EXPECT_EQ(Main()->Link.Request_State.Request_Code(), R.Then);
         EXPECT_FALSE(F()->Timer_Transmit_Save->Enabled());
         EXPECT_TRUE(F()->PG_Temper.UpDown->Enabled());
     }
@@ -475,15 +475,52 @@ TEST_F(Configuration_Edit, NotConnectedSaveAndLoadActAtOnce)
     ui::Answer_Next_File_Dialog(Folder->File("cfg/XY9.cfg"));
     F()->Button_CFG_Save->Click();
     EXPECT_EQ(Settings.CFG_File_Name, "XY9.cfg");
-    EXPECT_EQ(Current_Link().Request_State.Request_Code(), 0);
+    EXPECT_EQ(Main()->Link.Request_State.Request_Code(), 0);
     EXPECT_EQ(F()->Edit_Car_Num->Text(), "XY9");
     Configuration.PG_RPM = 900;
     ui::Answer_Next_File_Dialog(Folder->File("cfg/XY9.cfg"));
     F()->Button_CFG_Load->Click();
     EXPECT_EQ(Configuration.PG_RPM, 1800);
-    EXPECT_EQ(Current_Link().Request_State.Request_Code(), 0);
+    EXPECT_EQ(Main()->Link.Request_State.Request_Code(), 0);
 }
 
+// Without Save_Load_Data a Load takes the groups of the page shown; curves loaded on the
+// Calibration page are drawn on its chart at once (no reply redraws it while offline).
+TEST_F(Configuration_Edit, WithoutSaveLoadDataALoadTakesTheGroupsOfThePageShownAndDrawsItsCurves)
+{
+    std::filesystem::create_directories(Folder->File("cfg"));
+    Settings.CFG_File_Path = Folder->File("cfg");
+    Settings.CLB_Diagram_GAS = true;
+    Configuration.PG_RPM = 1800;
+    CLB_Gas.Out[4] = 3000;
+    ui::Answer_Next_File_Dialog(Folder->File("cfg/XY9.cfg"));
+    F()->Button_CFG_Save->Click();
+    Settings.Save_Load_Data = false;
+    struct Row {
+        TTabSheet* Page;
+        TButton* Load;
+        bool Configuration, Curves;   // the groups loaded
+    };
+    const Row Rows[] = {
+        {F()->TabSheet_Configuration, F()->Button_CFG_Load, true, false},
+        {F()->TabSheet_Calibration, F()->Button_CLB_Load, false, true},
+        {F()->TabSheet_General, F()->Button_CFG_Load, false, false},
+    };
+    const auto Chart = [this] { return F()->Image_CLB->Picture().Bitmap().Image(); };
+    for (const Row& R : Rows) {
+        SCOPED_TRACE(R.Page->Name());
+        F()->PageControl_KardunGAS->ActivePage(R.Page);
+        Configuration.PG_RPM = 900;
+        CLB_Gas.Out[4] = 2000;
+        F()->Draw_Calibration_Chart();   // as an edit of the point draws it
+        const QImage Edited = Chart();
+        ui::Answer_Next_File_Dialog(Folder->File("cfg/XY9.cfg"));
+        R.Load->Click();
+        EXPECT_EQ(Configuration.PG_RPM, R.Configuration ? 1800 : 900);
+        EXPECT_EQ(CLB_Gas.Out[4], R.Curves ? 3000 : 2000);
+        EXPECT_EQ(Chart() != Edited, R.Curves);
+    }
+}
 
 TEST_F(Configuration_Edit, TheSensitivityFollowsIntoTheOpenSweepWindow)
 {

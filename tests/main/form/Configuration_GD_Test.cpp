@@ -173,11 +173,11 @@ TEST_F(Configuration_GD, EachModelShowsEnablesAndMarksTheGroup)
          {"", "", "", ""}, {2, 2, 2, 2}, {"CheckBox_DS_Correction_ON", "Edit_DS_Timer"}, true, false,
          [](TForm_KardunGAS& F) {
              // While another letter is being sent the switches of 'C' are greyed.
-             Current_Link().Enable_CFG_Param_Only('B', true, false);
+             F.Link.Enable_CFG_Param_Only('B', true, false);
              F.Mark_Changed_GD_Options();
              EXPECT_EQ(F.CheckBox_DS_Correction_ON->Color(), clBtnFace);
              EXPECT_EQ(F.DS_Timer.Edit->Color(), clWindow);
-             Current_Link().Enable_CFG_Param_All(true);
+             F.Link.Enable_CFG_Param_All(true);
              F.Mark_Changed_GD_Options();
              EXPECT_EQ(F.CheckBox_DS_Correction_ON->Color(), CFG_Changed_Colour);
              EXPECT_EQ(F.DS_Timer.Edit->Color(), CFG_Changed_Colour);
@@ -190,7 +190,7 @@ TEST_F(Configuration_GD, EachModelShowsEnablesAndMarksTheGroup)
         Configuration.Virtual_Injection_ON = false;
         Configuration.Emulation_TPS_Config_L = Configuration.Emulation_TPS_Config_H = 0;
         K.Change(Configuration);
-        Current_Link().Program_Version_Code = K.Version_Code;
+        Main()->Link.Program_Version_Code = K.Version_Code;
         F()->Setup_Model_Controls();
         F()->Show_Configuration(*F());
         const std::array<TComboBox*, 4> Combos = F()->TPS_Combos();
@@ -215,11 +215,11 @@ TEST_F(Configuration_GD, EachModelShowsEnablesAndMarksTheGroup)
 TEST_F(Configuration_GD, AModelWithoutTheEmulationCoversItsGroupAndKeepsTheSources)
 {
     Configuration.Emulation_TPS_Config_L = 0x42;
-    Current_Link().Program_Version_Code = 206;
+    Main()->Link.Program_Version_Code = 206;
     F()->Setup_Model_Controls();
     F()->Show_Configuration(*F());
     ASSERT_EQ(F()->ComboBox_CFG_TPS_out_1->Text(), Input_2);
-    Current_Link().Program_Version_Code = 607;
+    Main()->Link.Program_Version_Code = 607;
     F()->Setup_Model_Controls();
     const TGroupBox* G = F()->GroupBox_CFG_Emulation_TPS;
     const TPanel* P = F()->Panel_CFG_TPS_not_exist;
@@ -230,7 +230,7 @@ TEST_F(Configuration_GD, AModelWithoutTheEmulationCoversItsGroupAndKeepsTheSourc
     EXPECT_EQ(P->Caption(), "Not exist");
     // The previous model's sources stay listed.
     EXPECT_EQ(F()->ComboBox_CFG_TPS_out_1->Items().Count(), 3);
-    Current_Link().Program_Version_Code = 800;
+    Main()->Link.Program_Version_Code = 800;
     F()->Setup_Model_Controls();
     EXPECT_FALSE(P->Visible());
     EXPECT_EQ(F()->ComboBox_CFG_TPS_out_1->Items().Count(), 4);
@@ -244,7 +244,7 @@ TEST_F(Configuration_GD, AFilterClickSetsItsInputAndEveryBoxOnThatInputFollows)
     Configuration.Emulation_TPS_Config_L = 0x82;   // gas input 1, output 1 input 3
     Configuration.Emulation_TPS_Config_H = 0x28;   // output 2 input 3, output 3 input 1
     Configuration.Filter_TPS_1_ON = Configuration.Filter_TPS_3_ON = true;
-    Current_Link().Program_Version_Code = 206;
+    Main()->Link.Program_Version_Code = 206;
     F()->Setup_Model_Controls();
     F()->Show_Configuration(*F());
     const std::array<TCheckBox*, 4> Boxes = F()->TPS_Filter_Boxes();
@@ -280,23 +280,23 @@ TEST_F(Configuration_GD, AFileLoadedForWritingSwitchesTheCorrectionOnOnlyWhenWri
     Configuration.DS_Correction_ON = true;
     Configuration.Service_Time = 300;
     Configuration.Service_Time_Cnt = 600;
-    ASSERT_TRUE(Current_Link().Save_CFG_File());
+    ASSERT_TRUE(Main()->Link.Save_CFG_File());
     Set_Default_Configuration();
     Configuration.Service_Time = Configuration.Service_Time_Cnt = 0;
     CFG_Loaded_For_Write = true;
-    Current_Link().Load_Path = CFG_File_Full_Path();
-    ASSERT_TRUE(Current_Link().Load_CFG_File());
+    Main()->Link.Load_Path = CFG_File_Full_Path();
+    ASSERT_TRUE(Main()->Link.Load_CFG_File());
     EXPECT_FALSE(Configuration.DS_Correction_ON);
     EXPECT_FALSE(F()->CheckBox_DS_Correction_ON->Checked());
     EXPECT_EQ(F()->ST_Set.Edit->Text(), "300");
     EXPECT_EQ(F()->Label_CFG_ST_Remains_Hours->Caption(), Format_Fixed(10, 8, 2));
 
-    Current_Link().Apply_DS_Correction();
+    Main()->Link.Apply_DS_Correction();
     EXPECT_TRUE(Configuration.DS_Correction_ON);
     EXPECT_FALSE(CFG_Loaded_For_Write);
     EXPECT_TRUE(F()->CheckBox_DS_Correction_ON->Checked());
     EXPECT_EQ(F()->CheckBox_DS_Correction_ON->Color(), CFG_Changed_Colour);
-    EXPECT_TRUE(Current_Link().CFG_Marked_Letters().empty());
+    EXPECT_TRUE(Main()->Link.CFG_Marked_Letters().empty());
 }
 
 // Pictures of the gas-diesel, TPS emulation, injection type and service-time groups, each
@@ -309,7 +309,7 @@ TEST_F(Configuration_GD, TheGroupsReadWellAsPictures)
     Configuration.Emulation_TPS_Config_L = 0x42;
     Configuration.Service_Time = 250;
     Configuration.Service_Time_Cnt = 90;
-    Current_Link().Program_Version_Code = 207;
+    Main()->Link.Program_Version_Code = 207;
     F()->Setup_Model_Controls();
     F()->Show_Configuration(*F());
     EXPECT_FALSE(F()->Cut_Off_Time.Caption->Enabled());

@@ -119,12 +119,12 @@ TEST_F(Configuration_Page, ALoadedFileMarksExactlyWhatItChanged)
         SCOPED_TRACE(K.What);
         Set_Default_Configuration();
         K.Change(Configuration);
-        ASSERT_TRUE(Current_Link().Save_CFG_File());
+        ASSERT_TRUE(Main()->Link.Save_CFG_File());
         Set_Default_Configuration();
         F()->Show_Configuration(*F());
         ASSERT_TRUE(Light_Red(*F()).empty());
-        Current_Link().Load_Path = CFG_File_Full_Path();
-        ASSERT_TRUE(Current_Link().Load_CFG_File());
+        Main()->Link.Load_Path = CFG_File_Full_Path();
+        ASSERT_TRUE(Main()->Link.Load_CFG_File());
         EXPECT_EQ(Light_Red(*F()), K.Marked);
         // The set-up control among the marked ones keeps its light green while at its default.
         if (!K.Marked.count("Edit_CFG_Pressure_1_Bar")) {
@@ -139,7 +139,7 @@ TEST_F(Configuration_Page, OnlyTheLettersControlsStayEnabled)
     const char Letters[] = {'B', 'C', 'E', 'I', 'O', 'S', 'W', '_', 'd', 'k'};
     for (char Letter : Letters) {
         SCOPED_TRACE(std::string(1, Letter));
-        Current_Link().Enable_CFG_Param_Only(static_cast<uint8_t>(Letter), true, false);
+        Main()->Link.Enable_CFG_Param_Only(static_cast<uint8_t>(Letter), true, false);
         for (int Code = 'A'; Code <= 't'; ++Code)
             for (const std::string& Name : CFG_Param_Controls(static_cast<uint8_t>(Code))) {
                 auto* C = dynamic_cast<TControl*>(F()->Find_Component_Deep(Name));
@@ -155,7 +155,7 @@ TEST_F(Configuration_Page, OnlyTheLettersControlsStayEnabled)
         for (const std::string& Name : CFG_Param_Controls(static_cast<uint8_t>(Letter)))
             EXPECT_NE(F()->Find_Component_Deep(Name), nullptr) << Name;
     }
-    Current_Link().Enable_CFG_Param_All(true);
+    Main()->Link.Enable_CFG_Param_All(true);
     EXPECT_TRUE(F()->PG_Temper.UpDown->Enabled());
     EXPECT_TRUE(F()->ComboBox_CFG_Inject_Type->Enabled());
 }
@@ -186,11 +186,11 @@ TEST_F(Configuration_Page, AFileWithFourCylindersShowsItsPhasesAndComment)
     C.GL_Pos_3 = 306;
     C.GL_Pos_4 = 213;
     C.GL_Pos_5 = 47;
-    ASSERT_TRUE(Current_Link().Save_CFG_File());
+    ASSERT_TRUE(Main()->Link.Save_CFG_File());
     Set_Default_Configuration();
     Set_Default_Inject_Level();
-    Current_Link().Load_Path = CFG_File_Full_Path();
-    ASSERT_TRUE(Current_Link().Load_CFG_File());
+    Main()->Link.Load_Path = CFG_File_Full_Path();
+    ASSERT_TRUE(Main()->Link.Load_CFG_File());
 
     ASSERT_EQ(F()->Injection_Bars.size(), 4u);
     EXPECT_EQ(F()->Injection_Bar_Labels[2]->Caption(), "216 \xB0");

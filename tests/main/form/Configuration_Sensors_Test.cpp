@@ -32,8 +32,8 @@ protected:
     TForm_KardunGAS* F() { return Main(); }
     void Forget_Sends()
     {
-        Current_Link().CFG_Marks_Clear();
-        Current_Link().Transmit_Now_Code = 0;
+        Main()->Link.CFG_Marks_Clear();
+        Main()->Link.Transmit_Now_Code = 0;
     }
     static void Click(TUpDown* U, int Position)
     {
@@ -69,7 +69,7 @@ TEST_F(Configuration_Sensors, LevelPresetsMarksFullTankReferenceAndMAPType)
             EXPECT_EQ(F()->TrackBar_CFG_Level[I]->Position(), Marks[I]);
             EXPECT_EQ(F()->Edit_CFG_Level[I + 1]->Text(), Format_Fixed(Volts[I], 10, 2));
         }
-        EXPECT_EQ(Current_Link().Transmit_Now_Code, ']');
+        EXPECT_EQ(Main()->Link.Transmit_Now_Code, ']');
     }
     // The software level: its own panel; the bars change no mark.
     Type(F()->ComboBox_CFG_Level_Type, "SOFTWARE");
@@ -114,7 +114,7 @@ TEST_F(Configuration_Sensors, TheLedRowFollowsTheLiveLevelInGasModeAndBlinksInAu
         SCOPED_TRACE(std::to_string(R.Level) + (R.Invert ? " inverted" : "") + " mode " + std::to_string(R.Mode));
         F()->Show_Work_Mode(0, 0);
         F()->Show_Work_Mode(R.Mode, 0);
-        Current_Link().Live_Values.Live_Gas_Level = R.Level;
+        Main()->Link.Live_Values.Live_Gas_Level = R.Level;
         F()->CheckBox_CFG_Level_Invert->Checked(R.Invert);
         F()->Level_Leds_Show();
         EXPECT_EQ(Leds(), R.Leds);
@@ -225,7 +225,7 @@ TEST_F(Configuration_Sensors, InjectorTypePhaseBarsAndYellowWire)
         F()->Injection_Bars.back()->Position(Phase);
         EXPECT_EQ(F()->Injection_Bar_Labels.back()->Caption(), (Phase == 50 ? "180" : "90") + std::string(" \xB0"));
         EXPECT_EQ(N <= 6 ? *Injection_Pos_Field(N) : Configuration.GI_Pos_1, N <= 6 ? Phase : Before);
-        EXPECT_EQ(Current_Link().Transmit_Now_Code, Letter[N]);
+        EXPECT_EQ(Main()->Link.Transmit_Now_Code, Letter[N]);
     }
     // The yellow wire: an unknown code shows "Error" without the timed code's fields.
     Configuration.PG_Yellow_Wire = 3;

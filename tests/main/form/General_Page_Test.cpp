@@ -33,10 +33,10 @@ struct Reply {
     uint16_t Gas_Level = 1023;
 };
 
-void Load_Reply(const Reply& R)
+void Load_Reply(Controller_Link& Link, const Reply& R)
 {
-    std::memset(Current_Link().RX_Frame, 0, sizeof Current_Link().RX_Frame);
-    uint8_t* X = Current_Link().RX_Frame;
+    std::memset(Link.RX_Frame, 0, sizeof Link.RX_Frame);
+    uint8_t* X = Link.RX_Frame;
     X[0] = Mode_Controller;
     X[1] = 0x26;
     X[2] = R.Mode;
@@ -65,15 +65,15 @@ void Load_Reply(const Reply& R)
         Word(52 + 2 * I, R.Out[I]);
     X[58] = static_cast<uint8_t>(R.Gas_Level & 0xFF);
     X[59] = static_cast<uint8_t>((R.Gas_Level >> 8) & 3);
-    Current_Link().Reply_Length = 62 + 3;
+    Link.Reply_Length = 62 + 3;
 }
 
 // An identification reply with the given status, name and version.
-void Load_Ident(uint8_t Status, const std::string& Name, const std::string& Version,
+void Load_Ident(Controller_Link& Link, uint8_t Status, const std::string& Name, const std::string& Version,
                 uint32_t Work_Gas = 0)
 {
-    std::memset(Current_Link().RX_Frame, 0, sizeof Current_Link().RX_Frame);
-    uint8_t* X = Current_Link().RX_Frame;
+    std::memset(Link.RX_Frame, 0, sizeof Link.RX_Frame);
+    uint8_t* X = Link.RX_Frame;
     X[0] = Mode_Controller;
     X[1] = 0x22;
     X[2] = Status;
@@ -90,7 +90,7 @@ void Load_Ident(uint8_t Status, const std::string& Name, const std::string& Vers
     X[40] = 104;
     X[41] = 108;
     X[42] = 216;
-    Current_Link().Reply_Length = 41 + 3;
+    Link.Reply_Length = 41 + 3;
 }
 
 class General_Page : public Main_Window_Fixture {
@@ -109,8 +109,8 @@ TEST_F(General_Page, ALiveReplyFillsEveryDigitWithTheRecordsDefaultsInPlace)
     TForm_KardunGAS* F = Main();
     // The factory RPM constant is in place from creation on: a period of 1875 ticks is 800 rpm.
     EXPECT_EQ(Configuration.RPM_Source, 1500000u);
-    Load_Reply(Reply{});
-    Current_Link().Receiv_Current_Data();
+    Load_Reply(Main()->Link, Reply{});
+    Main()->Link.Receiv_Current_Data();
     EXPECT_EQ(F->Label_GEN_RPM_Dig->Caption(), "800");
     EXPECT_EQ(F->Label_GEN_Gas_Dig->Caption(), Format_Gas_Time(3050));   // cylinders 1 and 3
     EXPECT_EQ(F->Label_GEN_TPS_Dig->Caption(), Format_Input(250));
@@ -128,9 +128,9 @@ TEST_F(General_Page, ALiveReplyFillsEveryDigitWithTheRecordsDefaultsInPlace)
     EXPECT_EQ(F->Label_GEN_In_1->Caption(), "I1 = " + Format_Input(500));
     EXPECT_EQ(F->Label_GEN_Out_1->Caption(), "O1 = " + Format_Output(250));
     // Temperatures through the shipped table: known values, shown with their captions.
-    ASSERT_NE(Current_Link().Live_Values.Live_TempVap, Temperature_Unknown);
+    ASSERT_NE(Main()->Link.Live_Values.Live_TempVap, Temperature_Unknown);
     EXPECT_FALSE(F->Label_GEN_TempVap_Dig->Caption().empty());
-    EXPECT_EQ(F->Label_GEN_TempVap_Dig->Caption(), Format_Temperature(Current_Link().Live_Values.Live_TempVap));
+    EXPECT_EQ(F->Label_GEN_TempVap_Dig->Caption(), Format_Temperature(Main()->Link.Live_Values.Live_TempVap));
     EXPECT_TRUE(F->Label_GEN_TempVap->Visible());
 }
 
@@ -144,12 +144,12 @@ TEST_F(General_Page, WithoutTheTemperatureTableNoPageShowsOrSetsATemperature)
     for (const auto& B : F->Bound_Hooks())
         Bindings += B.Name == "Temperature_Hooks.Show_Displays";
     EXPECT_EQ(Bindings, 1u);
-    Load_Reply(Reply{});
+    Load_Reply(Main()->Link, Reply{});
     for (const bool Found : {false, true}) {
         SCOPED_TRACE(Found);
         if (Found)
             With_Table();   // the table appears: the next reply shows the temperatures again
-        Current_Link().Receiv_Current_Data();
+        Main()->Link.Receiv_Current_Data();
         for (TControl* C : std::initializer_list<TControl*>{F->Label_GEN_Temperature, F->Label_GEN_TempVap,
                                                             F->Label_GEN_TempGas, F->Label_GEN_TempInside,
                                                             F->Label_CLB_TempGas})
@@ -174,8 +174,8 @@ TEST_F(General_Page, TheIdentificationSetsTheModelsControlsAndTheAboutPage)
 
     F->CheckBox_CLB_Diagram_VAC->Enabled(true);
     F->CheckBox_CLB_Diagram_VAC->Checked(true);
-    Load_Ident(1, "Merivant GD 2", "2.07", 600);
-    Current_Link().Receiv_Ident_Data();
+    Load_Ident(Main()->Link, 1, "Merivant GD 2", "2.07", 600);
+    Main()->Link.Receiv_Ident_Data();
     EXPECT_TRUE(F->CheckBox_CLB_Diagram_VAC->Enabled());
     EXPECT_TRUE(F->CheckBox_CLB_Diagram_VAC->Checked());
     EXPECT_TRUE(F->GroupBox_About_Program->Visible());
@@ -186,31 +186,31 @@ TEST_F(General_Page, TheIdentificationSetsTheModelsControlsAndTheAboutPage)
     EXPECT_TRUE(F->GroupBox_About_Work->Visible());
     EXPECT_EQ(F->Edit_About_Work_Gas->Text(), Format_Fixed(10.0, 10, 2));
     // A VAC factor shows with the VAC input.
-    Load_Reply(Reply{});
-    Current_Link().Receiv_Current_Data();
+    Load_Reply(Main()->Link, Reply{});
+    Main()->Link.Receiv_Current_Data();
     EXPECT_EQ(F->Label_Vac_k->Caption(), "Factor VAC = " + Format_Factor(5000));
     EXPECT_EQ(F->Label_CLB_Diagram_VAC_Data->Caption(), "");   // another page is shown
     F->PageControl_KardunGAS->ActivePageIndex(2);
-    Current_Link().Receiv_Current_Data();
+    Main()->Link.Receiv_Current_Data();
     EXPECT_EQ(F->Label_CLB_Diagram_VAC_Data->Caption(), Format_Factor(5000));
 
     // A model without the VAC input: the box is unticked and disabled, the factor goes.
-    Load_Ident(1, "Merivant GD 2", "2.06");
-    Current_Link().Receiv_Ident_Data();
+    Load_Ident(Main()->Link, 1, "Merivant GD 2", "2.06");
+    Main()->Link.Receiv_Ident_Data();
     EXPECT_FALSE(F->CheckBox_CLB_Diagram_VAC->Checked());
     EXPECT_FALSE(F->CheckBox_CLB_Diagram_VAC->Enabled());
     EXPECT_EQ(F->Label_Vac_k->Caption(), "");
     EXPECT_EQ(F->Label_CLB_Diagram_VAC_Data->Caption(), "");
     EXPECT_FALSE(F->GroupBox_About_Work->Visible());
-    Load_Reply(Reply{});
-    Current_Link().Receiv_Current_Data();
+    Load_Reply(Main()->Link, Reply{});
+    Main()->Link.Receiv_Current_Data();
     EXPECT_EQ(F->Label_Vac_k->Caption(), "");
 
     // Models without TPS emulation keep the VAC controls of the previous model, but the
     // box is still unticked without the VAC input.
     F->CheckBox_CLB_Diagram_VAC->Checked(true);
-    Load_Ident(1, "Merivant GD 6", "6.00");
-    Current_Link().Receiv_Ident_Data();
+    Load_Ident(Main()->Link, 1, "Merivant GD 6", "6.00");
+    Main()->Link.Receiv_Ident_Data();
     EXPECT_FALSE(F->CheckBox_CLB_Diagram_VAC->Checked());
 }
 
@@ -220,14 +220,14 @@ TEST_F(General_Page, AnUnacceptedIdentificationDisablesTheWindowUntilOneIsAccept
     Create();
     TForm_KardunGAS* F = Main();
     Version_Error_Closed = true;
-    Current_Link().Ident_Status = 2;
+    Main()->Link.Ident_Status = 2;
     EXPECT_TRUE(F->Check_Ident_Status());
     EXPECT_FALSE(Version_Error_Closed);
     EXPECT_FALSE(F->Enabled());
     ASSERT_TRUE(Form_MSG->Pending);
     EXPECT_EQ(Form_MSG->Stored.Type, 8);
     // The next identification with status 1 is accepted and enables the window again.
-    Current_Link().Ident_Status = 1;
+    Main()->Link.Ident_Status = 1;
     EXPECT_FALSE(F->Check_Ident_Status());
     EXPECT_TRUE(F->Enabled());
 }
@@ -245,13 +245,13 @@ TEST_F(General_Page, TheVACFactorShowsOnlyWithTheVACInput)
     };
     for (const Row& R : {Row{207, true}, Row{206, false}, Row{807, true}, Row{800, false}}) {
         SCOPED_TRACE(R.Version_Code);
-        Current_Link().Program_Version_Code = R.Version_Code;
+        Main()->Link.Program_Version_Code = R.Version_Code;
         F->Show_VAC_Controls();
         EXPECT_EQ(F->Label_Vac_k->Visible(), R.Vac_Shown);
         EXPECT_TRUE(F->Label_Rpm_K->Visible());
     }
     Settings.Show_Auxiliary = false;
-    Current_Link().Program_Version_Code = 207;
+    Main()->Link.Program_Version_Code = 207;
     F->Show_VAC_Controls();
     EXPECT_FALSE(F->Label_Vac_k->Visible());
     EXPECT_FALSE(F->Label_Rpm_K->Visible());
@@ -267,8 +267,8 @@ TEST_F(General_Page, TheRenderedPageShowsDialsDigitsAndNeedles)
     F->PageControl_KardunGAS->ActivePageIndex(0);
     Reply R;
     R.Period = 600;   // 2500 rpm: straight up
-    Load_Reply(R);
-    Current_Link().Receiv_Current_Data();
+    Load_Reply(Main()->Link, R);
+    Main()->Link.Receiv_Current_Data();
     F->Show();
     Pump_For(50);
     const std::string Png = Folder->File("general.png");

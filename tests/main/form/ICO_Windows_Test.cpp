@@ -125,9 +125,9 @@ TEST_F(ICO_Windows, PlaybackShowsTheReadoutsAndOSCOnTheEightWindowsThatFollowIt)
             M->Open_ICO_Window(n);
     QTest::mouseDClick(M->Edit_OSC_RPM->Widget(), Qt::LeftButton);
     QTest::mouseDClick(M->Label_CLB_Detonation_Dig->Widget(), Qt::LeftButton);
-    Current_Link().Live_Values.Live_RPM = 1234;
-    Current_Link().Live_Values.Live_TempInside = 235;
-    Current_Link().Live_Values.Live_Gas_PerCent = 67;
+    Main()->Link.Live_Values.Live_RPM = 1234;
+    Main()->Link.Live_Values.Live_TempInside = 235;
+    Main()->Link.Live_Values.Live_Gas_PerCent = 67;
     const std::pair<TEdit*, int> Readouts[] = {
         {M->Edit_OSC_RPM, 1},     {M->Edit_OSC_TPS, 2},        {M->Edit_OSC_Gas, 3},
         {M->Edit_OSC_TempVap, 4}, {M->Edit_OSC_TempGas, 5},    {M->Edit_OSC_PressColl, 9},

@@ -101,7 +101,7 @@ TEST_F(Keyboard_Map, RightClicksOnTheStripOpenTheirCompactViews)
         {F.Panel_WorkMode, 4, Qt::LeftButton, 0}};
     for (const auto& [Control, Mode, Button, View] : Clicks) {
         MiniCFG_View_Type = 0;
-        Current_Link().Work_Mode = Mode;
+        Main()->Link.Work_Mode = Mode;
         QTest::mousePress(Control->Widget(), Button, Qt::NoModifier, QPoint(2, 2));
         EXPECT_EQ(MiniCFG_View_Type, View) << Control->Name() << " in mode " << int(Mode);
     }

@@ -26,34 +26,30 @@ TEST_F(Link_Ownership, MainWindowsMadeOneAfterTheOtherEachStartWithALinkJustMade
         if (Round == 1)
             First_Work_Mode = Link.Work_Mode;
         EXPECT_EQ(Link.Work_Mode, First_Work_Mode);
-        // The tests' way in answers the window's link while the window exists.
-        EXPECT_EQ(&Current_Link(), &Link);
+        // The service windows made with it were handed its link, not one of their own.
+        EXPECT_EQ(&W->Loader->Link, &Link);
         // What this window leaves behind for the next one to (not) find.
         EXPECT_TRUE(Link.Ask_Request(Request_Control_0_1));
         Link.Work_Mode = First_Work_Mode + 1;
         Link.Live_Values.Live_RPM = 2400;
         W.reset();
-        // Gone with the window: the tests' own link answers again, untouched.
-        EXPECT_EQ(Current_Link().Request_State.Request_Code(), 0);
-        EXPECT_EQ(Current_Link().Live_Values.Live_RPM, 0);
     }
 }
 
-TEST_F(Link_Ownership, AServiceWindowActsOnTheLinkItIsHanded)
+TEST_F(Link_Ownership, AServiceWindowActsOnTheLinkItIsHandedAndLeavesItNothingWhenItGoes)
 {
     Create();
     Controller_Link Handed;
-    TForm_RPM* Sweep = Create_Form<TForm_RPM>(nullptr, Handed);
+    TForm_RPM* Sweep = Form_RPM = Create_Form<TForm_RPM>(nullptr, Handed);
     EXPECT_EQ(&Sweep->Link, &Handed);
-    // The sweep mark of every write follows the start button: asked of the handed link only.
-    ASSERT_TRUE(Handed.CFG_Codec_Hooks.RPM_StartStop_Down);
-    EXPECT_FALSE(Main()->Link.CFG_Codec_Hooks.RPM_StartStop_Down);
-    EXPECT_FALSE(Handed.CFG_Codec_Hooks.RPM_StartStop_Down());
+    // The sweep mark of every 'E' follows the start button: the main window, the link's
+    // observer, asks the sweep window while it exists (and nothing once it went).
+    Controller_Link_Observer& Reports = Main()->Link.Observer();
+    EXPECT_FALSE(Reports.RPM_StartStop_Down());
     Sweep->Button_RPM_StartStop->Down(true);
-    EXPECT_TRUE(Handed.CFG_Codec_Hooks.RPM_StartStop_Down());
-    // The window releases what it bound on that link when it goes.
+    EXPECT_TRUE(Reports.RPM_StartStop_Down());
     Sweep->Free();
-    EXPECT_FALSE(Handed.CFG_Codec_Hooks.RPM_StartStop_Down);
+    EXPECT_FALSE(Reports.RPM_StartStop_Down());
 }
 
 }  // namespace

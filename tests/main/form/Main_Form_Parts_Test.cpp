@@ -63,14 +63,15 @@ TEST_F(Main_Form_Parts, AReleasedStatusLineAndScriptStepNoLongerReachTheWindow)
 {
     Create();
     const Controller_Link_Observer* const Window = Main();
-    ASSERT_EQ(&Current_Link().Observer(), Window);
+    ASSERT_EQ(&Main()->Link.Observer(), Window);
     W->Destroy();
-    // The status queue and the identification condition run without a window.
-    Current_Link().Add_Status_Message(clRed, "after the window");
-    EXPECT_TRUE(Current_Link().Status_Line.Visible);
-    Current_Link().Ident_Status = 2;
-    EXPECT_TRUE(Current_Link().Script_Condition_Slot(200)());
-    EXPECT_NE(&Current_Link().Observer(), Window);
+    // The window's link went with it; a link with no window runs the status queue and the
+    // identification condition on its own.
+    Controller_Link Alone;
+    Alone.Add_Status_Message(clRed, "after the window");
+    EXPECT_TRUE(Alone.Status_Line.Visible);
+    Alone.Ident_Status = 2;
+    EXPECT_TRUE(Alone.Script_Condition_Slot(200)());
 }
 
 }  // namespace

@@ -95,11 +95,10 @@ TEST_F(Main_Window, MakeUpPagesStatusRowForcingStripAndTimers)
     EXPECT_EQ(F->ComPort->Timeouts().ReadInterval(), 2000);
     EXPECT_EQ(F->ComPort->Events(), AllComEvents());
     EXPECT_FALSE(F->ComPort->Connected());
-    // The protocol's timers are this window's.
-    Current_Link().Link_Timer_Sending.Interval(77);
+    // The protocol's timers are this window's (its link, and so their binding, go with it).
+    F->Link.Link_Timer_Sending.Interval(77);
     EXPECT_EQ(F->Timer_Sending->Interval(), 77);
     F->Free();
-    EXPECT_FALSE(Current_Link().Link_Timer_Sending.Bound());
 }
 
 TEST_F(Main_Window, CreationAppliesTheSettingsFile)
@@ -121,7 +120,7 @@ TEST_F(Main_Window, CreationAppliesTheSettingsFile)
     EXPECT_EQ(Main()->PageControl_KardunGAS->ActivePageIndex(), 4);
     EXPECT_EQ(Main()->Edit_Port_Name->Color(), 0x95FF95);
     EXPECT_EQ(Main()->ComboBox_Language->Text(), "English");
-    EXPECT_EQ(Current_Link().Work_Mode, 2);
+    EXPECT_EQ(Main()->Link.Work_Mode, 2);
     // The link buttons start disabled; the window's own title.
     EXPECT_FALSE(Main()->Button_CFG_Receiv->Enabled());
     EXPECT_FALSE(Main()->Button_WorkMode->Enabled());
@@ -196,10 +195,10 @@ TEST_F(Main_Window, ConnectionStatesOnTheStatusRow)
 
     F->Label_ERR_CPU_Freq_MHz->Caption("16");
     F->Label_ERR_Quartz_Freq_Err->Visible(true);
-    Current_Link().Ask_Request(3);
+    Main()->Link.Ask_Request(3);
     F->Set_Not_Connected();
     EXPECT_FALSE(Connected);
-    EXPECT_EQ(Current_Link().Request_State.Request_Code(), 0);
+    EXPECT_EQ(Main()->Link.Request_State.Request_Code(), 0);
     EXPECT_EQ(F->Panel_ConnectStatus->Color(), 0x0000FF);
     EXPECT_EQ(F->Panel_ConnectStatus->Font().Color(), 0xFFFFFF);
     EXPECT_EQ(F->Panel_ConnectStatus->Caption(), Language_Text("Panel_ConnectStatus_Not_Connect"));
@@ -217,9 +216,9 @@ TEST_F(Main_Window, ConnectionStatesOnTheStatusRow)
     F->Set_Not_Connected();
     EXPECT_TRUE(F->Enabled());
 
-    Current_Link().Port_Open = true;
+    Main()->Link.Port_Open = true;
     F->Set_Port_Closed();
-    EXPECT_FALSE(Current_Link().Port_Open);
+    EXPECT_FALSE(Main()->Link.Port_Open);
     EXPECT_EQ(F->Panel_PortStatus->Caption(), "ttyTEST2");
     EXPECT_EQ(F->Panel_PortStatus->Color(), 0x0000FF);
     EXPECT_EQ(F->Panel_PortStatus->Font().Color(), 0xFFFFFF);
@@ -233,8 +232,8 @@ TEST_F(Main_Window, WatchdogReportsByTheLastCommandAndGivesItsGuardBack)
     TForm_KardunGAS* F = Main();
     auto Run_After = [&](uint8_t Command) {
         Connected = true;
-        Current_Link().Sent_Frame[0] = 0x61;
-        Current_Link().Sent_Frame[1] = Command;
+        Main()->Link.Sent_Frame[0] = 0x61;
+        Main()->Link.Sent_Frame[1] = Command;
         Form_MSG->Stored = MSG_Message{};
         Form_MSG->Pending = false;
         F->Timer_ConnectTimer(F->Timer_Connect);
@@ -253,7 +252,7 @@ TEST_F(Main_Window, WatchdogReportsByTheLastCommandAndGivesItsGuardBack)
     EXPECT_EQ(Run_After(0x23), "Error_CFG_Transmitt");
     EXPECT_EQ(Run_After('A'), "Error_CFG_Transmitt");
     EXPECT_EQ(Run_After(0x29), "<none>");
-    EXPECT_EQ(Current_Link().Request_State.Request_Code(), 0);
+    EXPECT_EQ(Main()->Link.Request_State.Request_Code(), 0);
 }
 
 TEST_F(Main_Window, LinkQualityFallsFromAFullReplyTowardsTheWatchdog)
@@ -300,11 +299,11 @@ TEST_F(Main_Window, APortThatIsNotListedIsNeitherOpenedNorWritten)
 
     // A frame armed while the port is closed is not written and the port stays closed.
     ComPortError = false;
-    Current_Link().Port_Open = false;
-    Current_Link().Send_Connect();
+    Main()->Link.Port_Open = false;
+    Main()->Link.Send_Connect();
     F->Transmit_Frame();
-    EXPECT_FALSE(Current_Link().Frame_Pending);
-    EXPECT_EQ(Current_Link().Sent_Frame[1], 0x21);
+    EXPECT_FALSE(Main()->Link.Frame_Pending);
+    EXPECT_EQ(Main()->Link.Sent_Frame[1], 0x21);
     EXPECT_FALSE(F->ComPort->Connected());
 }
 
@@ -570,10 +569,10 @@ TEST_F(Main_Window, StartUpWithoutAListedPortArmsTheProbe)
     Create();
     Start_Up();
     EXPECT_FALSE(Main()->ComPort->Connected());
-    EXPECT_TRUE(Current_Link().Frame_Pending);
-    EXPECT_EQ(std::vector<uint8_t>(Current_Link().TX_Frame, Current_Link().TX_Frame + 5),
+    EXPECT_TRUE(Main()->Link.Frame_Pending);
+    EXPECT_EQ(std::vector<uint8_t>(Main()->Link.TX_Frame, Main()->Link.TX_Frame + 5),
               (std::vector<uint8_t>{0x61, 0x21, 0x21, 0x21, 0xC4}));
-    EXPECT_EQ(Current_Link().Reply_Length, 4);
+    EXPECT_EQ(Main()->Link.Reply_Length, 4);
     EXPECT_TRUE(Main()->Timer_Sending->Enabled());
 }
 

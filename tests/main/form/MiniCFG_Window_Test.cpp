@@ -151,7 +151,7 @@ TEST_F(MiniCFG_Window, CallersOpenTheirViewsAndAnOpenViewMakesWayForTheNext)
     EXPECT_TRUE(In_Compact(F()->RPM_Source.Edit));
     // View 17 explains the idle run from the start and follows the live speed.
     EXPECT_EQ(Mini->Label_MiniCFG_Help->Caption(), Named("Label_CFG_RPM_IdleRun")->Hint());
-    Current_Link().Live_Values.Live_RPM = 1234;
+    Main()->Link.Live_Values.Live_RPM = 1234;
     F()->Show_Live_Values();
     EXPECT_EQ(F()->RPM_Source.Edit->Text(), "1234");
     Mini->Close();
@@ -163,7 +163,7 @@ TEST_F(MiniCFG_Window, CallersOpenTheirViewsAndAnOpenViewMakesWayForTheNext)
     };
     auto After_Connect = [this](uint16_t RPM) {
         return [this, RPM] {
-            Current_Link().Live_Values.Live_RPM = RPM;
+            Main()->Link.Live_Values.Live_RPM = RPM;
             F()->Timer_After_ConnectTimer(nullptr);
         };
     };
@@ -171,7 +171,7 @@ TEST_F(MiniCFG_Window, CallersOpenTheirViewsAndAnOpenViewMakesWayForTheNext)
         return [C, Button] { C->OnMouseDown(C, Button, {}, 1, 1); };
     };
     const Row Rows[] = {
-        {"connect script action 85", [] { Current_Link().Script_Action_Slot(85)(); }, 17},
+        {"connect script action 85", [this] { Main()->Link.Script_Action_Slot(85)(); }, 17},
         {"engine standing after connecting", After_Connect(0), 0},
         {"449 rpm after connecting", After_Connect(449), 17},
         {"450 rpm after connecting", After_Connect(450), 0},
@@ -198,13 +198,13 @@ TEST_F(MiniCFG_Window, ActivationLocksAndTheIdleRunCloseTheWindow)
     F()->Show_MiniCFG(17);   // the idle-run calibration, done in the R.P.M. source view
     ASSERT_TRUE(In_Compact(F()->Button_CFG_RPM_IdleRun));
     Connected = true;
-    Current_Link().Live_Values.Live_Word_24 = 2500;
+    Main()->Link.Live_Values.Live_Word_24 = 2500;
     F()->RPM_IdleRun.UpDown->Position(600);
     F()->Button_CFG_RPM_IdleRun->Click();
     EXPECT_EQ(Configuration.RPM_Source, 1500000u);
     EXPECT_FALSE(MiniCFG_Open || Mini->Visible() || In_Compact(F()->Button_CFG_RPM_IdleRun));
     Connected = false;
-    Current_Link().Drop_Requests();
+    Main()->Link.Drop_Requests();
 
     // Back to the main window, a ticked box closes the window (an unticked one keeps it: the
     // table view's case).
@@ -294,11 +294,11 @@ TEST_F(MiniCFG_Window, TheTableViewKeepsTheTableAndItsButtonsActOnItAlone)
     // Default here resets the table, never the factors the page shows beside it, and the
     // table goes out at once.
     Connected = UI_Ready = true;
-    Current_Link().Transmit_Now_Code = 0;
+    Main()->Link.Transmit_Now_Code = 0;
     F()->Button_CFG_Infl_Default->Click();
     EXPECT_EQ(F()->Grid_RPM->Cells(0, 0), "1,00");
     EXPECT_EQ(Configuration.Infl_DiffPress_S, 35);
-    EXPECT_EQ(Current_Link().Transmit_Now_Code, RPM_Tab_Request_Code);
+    EXPECT_EQ(Main()->Link.Transmit_Now_Code, RPM_Tab_Request_Code);
     F()->Timer_Transmit_Now->Enabled(false);
     Connected = false;
     // A page change leaves the table in the window; a new layout takes it again, and the

@@ -356,7 +356,7 @@ TEST_F(Oscilloscope_Page, RecordingIntoExistingReadOnlyAndFullFiles)
         // 130 samples: a block of 100 and a tail of 30 that goes when the recording ends.
         std::vector<Values> Expected;
         for (int K = 0; K < 130; ++K) {
-            Live_Values_Class& L = Current_Link().Live_Values;
+            Live_Values_Class& L = Main()->Link.Live_Values;
             L.Live_RPM = 700 + K;
             L.Live_Gas_Time = 2345 + K;
             L.Live_TPS = 3 * K;

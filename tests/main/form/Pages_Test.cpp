@@ -70,8 +70,8 @@ TEST_F(Pages, LabelsBoxesDelaysStayOnTopAndClearErrors)
     }
     EXPECT_EQ(Settings.Reply_Delay, 60);
     M->Button_ERR_Clear->Click();
-    EXPECT_EQ(Current_Link().Error_Control_Word & 1, 1);
-    EXPECT_EQ(Current_Link().Request_State.Request_Code(), 0);   // not connected: nothing goes out
+    EXPECT_EQ(Main()->Link.Error_Control_Word & 1, 1);
+    EXPECT_EQ(Main()->Link.Request_State.Request_Code(), 0);   // not connected: nothing goes out
 }
 
 TEST_F(Pages, FontAndLanguageChange)

@@ -66,8 +66,8 @@ TEST_F(RPM_Tab, TheGridIsBuiltWithItsHeadersAndFontsAtEverySize)
 {
     for (const auto& [Cols, Rows] : {std::pair{13, 24}, std::pair{2, 2}, std::pair{5, 10}}) {
         SCOPED_TRACE(std::to_string(Cols) + " x " + std::to_string(Rows));
-        Current_Link().RPM_Tab_Cols = static_cast<uint8_t>(Cols);
-        Current_Link().RPM_Tab_Rows = static_cast<uint8_t>(Rows);
+        Main()->Link.RPM_Tab_Cols = static_cast<uint8_t>(Cols);
+        Main()->Link.RPM_Tab_Rows = static_cast<uint8_t>(Rows);
         F->RPM_Tab_Default_Axes();
         EXPECT_EQ(F->RPM_Tab_Texts(), rpm_tab::Default_Texts(Cols, Rows));
         EXPECT_EQ(F->Grid_RPM->ColCount() * 100 + F->Grid_RPM->RowCount(), Cols * 100 + Rows);
@@ -104,8 +104,8 @@ TEST_F(RPM_Tab, TheTableTakesItsAreaAndEveryTextShowsWhole)
     const TControl* Table = F->Panel_CFG_Depend;
     for (const auto& [Cols, Rows] : {std::pair{13, 24}, std::pair{2, 2}, std::pair{7, 12}}) {
         SCOPED_TRACE(std::to_string(Cols) + " x " + std::to_string(Rows));
-        Current_Link().RPM_Tab_Cols = static_cast<uint8_t>(Cols);
-        Current_Link().RPM_Tab_Rows = static_cast<uint8_t>(Rows);
+        Main()->Link.RPM_Tab_Cols = static_cast<uint8_t>(Cols);
+        Main()->Link.RPM_Tab_Rows = static_cast<uint8_t>(Rows);
         F->RPM_Tab_Default_Axes();
         // From the list's left edge to the options panel's right edge, less a tenth on the
         // left, where the list's row images stay to be clicked; the list's height.
@@ -177,17 +177,17 @@ TEST_F(RPM_Tab, CellsShowTheirValueSelectionAndLiveCellInColour)
     EXPECT_EQ(Cell_Colour(4, 4), clWhite);
 
     // The live cell: 2450 rpm lies past 2400 (column 9), 0.45 V past 0.4 V (row 3).
-    Current_Link().Live_Values.Live_RPM = 2450;
-    Current_Link().Live_Values.Live_TPS = 45;
-    Current_Link().Work_Mode = 4;
+    Main()->Link.Live_Values.Live_RPM = 2450;
+    Main()->Link.Live_Values.Live_TPS = 45;
+    Main()->Link.Work_Mode = 4;
     F->Refresh_After_Reply();
     EXPECT_EQ(F->RPM_Live_Col, 9);
     EXPECT_EQ(F->RPM_Live_Row, 3);
     EXPECT_EQ(Cell_Colour(8, 2), RPM_Colour_Live_Gas);
     // On petrol the next cell is yellow, the one before takes its own colour again.
-    Current_Link().Work_Mode = 1;
-    Current_Link().Live_Values.Live_RPM = 2500;   // equal to column 10: column 9 stays lit
-    Current_Link().Live_Values.Live_TPS = 61;
+    Main()->Link.Work_Mode = 1;
+    Main()->Link.Live_Values.Live_RPM = 2500;   // equal to column 10: column 9 stays lit
+    Main()->Link.Live_Values.Live_TPS = 61;
     F->Refresh_After_Reply();
     EXPECT_EQ(F->RPM_Live_Col, 9);
     EXPECT_EQ(F->RPM_Live_Row, 5);
@@ -195,11 +195,11 @@ TEST_F(RPM_Tab, CellsShowTheirValueSelectionAndLiveCellInColour)
     EXPECT_EQ(Cell_Colour(8, 2), clWhite);
     // Below column 1 there is no live cell; a hidden table is left alone.
     F->RPM_Col_Buttons[0]->Caption("500");
-    Current_Link().Live_Values.Live_RPM = 100;
+    Main()->Link.Live_Values.Live_RPM = 100;
     F->Refresh_After_Reply();
     EXPECT_EQ(F->RPM_Live_Col, 0);
     F->RPM_Tab_Show(false);
-    Current_Link().Live_Values.Live_RPM = 2450;
+    Main()->Link.Live_Values.Live_RPM = 2450;
     F->Refresh_After_Reply();
     EXPECT_EQ(F->RPM_Live_Col, 0);
     EXPECT_FALSE(F->Timer_CFG_RPM_Tail->Enabled());
@@ -207,12 +207,12 @@ TEST_F(RPM_Tab, CellsShowTheirValueSelectionAndLiveCellInColour)
 
 TEST_F(RPM_Tab, TheTrailKeepsFifteenCellsAndFadesOnePerTick)
 {
-    Current_Link().Work_Mode = 4;
-    Current_Link().Live_Values.Live_TPS = 45;   // row 3
+    Main()->Link.Work_Mode = 4;
+    Main()->Link.Live_Values.Live_TPS = 45;   // row 3
     // Column by column from 1 to 13 and back: every reply a new cell.
     const int Path[] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 12, 11, 10, 9};
     for (int Col : Path) {
-        Current_Link().Live_Values.Live_RPM = Col == 1 ? 0 : rpm_tab::Default_Col_RPM(13)[static_cast<size_t>(Col - 1)] + 1;
+        Main()->Link.Live_Values.Live_RPM = Col == 1 ? 0 : rpm_tab::Default_Col_RPM(13)[static_cast<size_t>(Col - 1)] + 1;
         F->Refresh_After_Reply();
         ASSERT_EQ(F->RPM_Live_Col, Col);
     }
@@ -257,10 +257,10 @@ TEST_F(RPM_Tab, ScaledTheLiveCellIsDrawnInTheFontOfEveryOtherCell)
     ASSERT_GT(Fitted, Design_Pixels);
     // The live cell (column 9, row 3) on petrol, then one row down: the cell left joins the
     // trail.
-    Current_Link().Work_Mode = 1;
-    Current_Link().Live_Values.Live_RPM = 2450;
+    Main()->Link.Work_Mode = 1;
+    Main()->Link.Live_Values.Live_RPM = 2450;
     for (const int TPS : {45, 61}) {
-        Current_Link().Live_Values.Live_TPS = TPS;
+        Main()->Link.Live_Values.Live_TPS = TPS;
         F->Refresh_After_Reply();
         EXPECT_EQ(F->Grid_RPM->Canvas()->Font.Pixels(), Fitted) << "the live cell at " << TPS;
     }
@@ -407,8 +407,8 @@ TEST_F(RPM_Tab, AWatchedTableTakesTheControllersCellsAndShowsTheKnockSensor)
     Held.At(12, 23) = "0.37";
     F->RPM_Col_Buttons[1]->Caption("700");   // headers stay as the page has them
     const std::vector<uint8_t> Image = rpm_tab::Encode(Held, Configuration.RPM_Source);
-    std::copy(Image.begin() + 2, Image.end(), Current_Link().RPM_Tab_Image);
-    Current_Link().Live_Values.Live_Detonation = 123;
+    std::copy(Image.begin() + 2, Image.end(), Main()->Link.RPM_Tab_Image);
+    Main()->Link.Live_Values.Live_Detonation = 123;
     F->RPM_Tab_Cells_From_Image();
     EXPECT_EQ(F->Grid_RPM->Cells(12, 23), "0.37");
     EXPECT_EQ(F->RPM_Col_Buttons[1]->Caption(), "700");
@@ -438,8 +438,8 @@ TEST_F(RPM_Tab, AFileKeepsTheTableAtItsSize)
     };
     for (const Row& R : Rows) {
         SCOPED_TRACE(R.What);
-        Current_Link().RPM_Tab_Cols = static_cast<uint8_t>(R.Cols);
-        Current_Link().RPM_Tab_Rows = static_cast<uint8_t>(R.Rows % 2 ? R.Rows - 1 : R.Rows);
+        Main()->Link.RPM_Tab_Cols = static_cast<uint8_t>(R.Cols);
+        Main()->Link.RPM_Tab_Rows = static_cast<uint8_t>(R.Rows % 2 ? R.Rows - 1 : R.Rows);
         F->RPM_Tab_Default_Axes();
         F->RPM_Col_Buttons[1]->Caption("700");
         F->RPM_Row_Buttons[2]->Caption("");

@@ -227,7 +227,7 @@ TEST_F(Marked_Language, EveryListedCaptionAndHintShowsTheFilesText)
 
     // The state a caption follows: the work mode, the connection, the level of the program.
     F->Panel_ConnectStatus->Color(clRed);
-    Current_Link().Work_Mode = 4;
+    Main()->Link.Work_Mode = 4;
     F->Settings_Language_Apply();
     EXPECT_EQ(F->Panel_WorkMode->Caption(), M("Panel_WorkMode_Gas"));
     EXPECT_EQ(F->Panel_ConnectStatus->Caption(), M("Panel_ConnectStatus_Not_Connect"));
