@@ -12,7 +12,7 @@ cd "$(dirname "$0")/.."
 # Name                     ceiling (today)  target
 PROTOCOL_HEADER_EXTERNS=0;    PROTOCOL_HEADER_TARGET=5     # constants only
 SRC_HEADER_EXTERNS=90;        SRC_HEADER_TARGET=100
-PROTOCOL_CALL_HOOKS=41;       PROTOCOL_CALL_HOOK_TARGET=0
+PROTOCOL_CALL_HOOKS=0;       PROTOCOL_CALL_HOOK_TARGET=0
 
 # An extern object: a declaration line starting with `extern` (not an `extern "C"` block).
 count_externs() {

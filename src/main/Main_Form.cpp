@@ -14,7 +14,6 @@
 #include "protocol/Ident.h"
 #include "protocol/Live_Data.h"
 #include "protocol/Param_Codecs.h"
-#include "protocol/Protocol_Hooks.h"
 #include "protocol/Script.h"
 #include "protocol/Controller_Link.h"
 #include "windows/MSG.h"
@@ -162,7 +161,6 @@ void TForm_KardunGAS::Create_Timers()
     Timer_Resize->OnTimer = [this](TObject* Sender) { Timer_ResizeTimer(Sender); };
     Timer_Transmit_Now->OnTimer = [this](TObject* Sender) { Timer_Transmit_NowTimer(Sender); };
     Timer_Transmit_Save->OnTimer = [this](TObject* Sender) { Timer_Transmit_SaveTimer(Sender); };
-    Link_Hooks.Bind("Protocol_Hooks.Send_Now_Ahead", Link.Protocol_Hooks.Send_Now_Ahead, [this] { Send_Now_Ahead(); });
 }
 
 void TForm_KardunGAS::Bind_Link()
@@ -177,12 +175,6 @@ void TForm_KardunGAS::Bind_Link()
     Bind("Link_Timer_Sending", Link.Link_Timer_Sending, Timer_Sending);
     Bind("Link_Timer_Connect", Link.Link_Timer_Connect, Timer_Connect);
     Bind("Link_Timer_Wait", Link.Link_Timer_Wait, Timer_Wait);
-
-    Link_Hooks.Bind("Protocol_Hooks.Show_Message", Link.Protocol_Hooks.Show_Message, Show_Message);
-    Link_Hooks.Bind("Protocol_Hooks.Enable_Link_Buttons", Link.Protocol_Hooks.Enable_Link_Buttons,
-                    [this](bool Enabled) { Enable_Link_Buttons(Enabled); });
-    Link_Hooks.Bind("Protocol_Hooks.Page_Guard_Refresh", Link.Protocol_Hooks.Page_Guard_Refresh,
-                    [this] { Read_Guard_Refresh(); });
 
     // Script steps of the window; condition 200 falls back to the identification's own
     // judgement when the window goes.
@@ -215,13 +207,13 @@ void TForm_KardunGAS::Bind_Link()
 
     // File and table troubles are reported in the message window.
     Key_File_Set_Report_Hook(
-        [](const std::string& Text) { Show_Message(Message_Type::Text, Text, clRed); });
+        [](const std::string& Text) { ::Show_Message(Message_Type::Text, Text, clRed); });
     Link_Hooks.Add("Key_File report", [] { Key_File_Set_Report_Hook(nullptr); },
                    [] { return Key_File_Report_Hook_Set(); }, nullptr);
     Link_Hooks.Bind("Temperature_Hooks.Show_Displays", Temperature_Hooks.Show_Displays,
                     [this](bool Shown) { Show_Temperature_Displays(Shown); });
     Link_Hooks.Bind("Temperature_Hooks.Report", Temperature_Hooks.Report, [](const std::string& Text) {
-        Show_Message(Message_Type::Text, Text, clRed);
+        ::Show_Message(Message_Type::Text, Text, clRed);
     });
     // The defaults' window steps (winter/summer switching, phase bars, RPM-dependence
     // table axes, gas-diesel options, injector count) are bound by the Configuration

@@ -187,7 +187,7 @@ public:
     // after it: the letters counting their delay, then the table changed in their burst.
     // What reads the pages back and the close call it. Does nothing without a link (the
     // drop names what it kept back). User-interface thread only.
-    void Send_Now_Ahead();
+    void Send_Now_Ahead() override;
     // A send-now change not yet handed to the sequencer: letters counting their delay, or
     // the table changed in their burst.
     bool Send_Now_Pending() const;
@@ -212,7 +212,7 @@ public:
     // pending automatic save are forgotten. User-interface thread only.
     void Drop_Link_Work(Link_Drop_Cause Cause);
     // The link buttons of every part.
-    void Enable_Link_Buttons(bool Enabled);
+    void Enable_Link_Buttons(bool Enabled) override;
     void Gas_Fors_Buttons_Enable(bool Enable);
     // Closes the port, clears the port error flag and opens the port named by the settings.
     void Reopen_Port();
@@ -492,6 +492,26 @@ public:
     // The status row's line and its timer.
     void Status_Timer_Enable(bool On) override;
     void Status_Line_Changed(const Status_Line_State& Line) override;
+
+    // ---- the script and frames ----
+    // (Send_Now_Ahead and Enable_Link_Buttons are the window's own, above.)
+    // The message window.
+    void Show_Message(uint8_t Type, const std::string& Text, int32_t Colour) override;
+    // What a read overwrites follows a write of the whole page (Read_Guard_Refresh).
+    void Page_Guard_Refresh() override;
+    void Show_Loader_Window() override;
+    // The Configuration page names the refused write.
+    void Report_Write_Refused(uint8_t Request) override;
+    // The password window's scripts, while it exists.
+    void Script_Write_Password() override;
+    void Script_Password_Default() override;
+    // The port search, while its window exists.
+    bool Port_Search_On() override;
+    void Open_Next_Port() override;
+    // The status row's forcing strip.
+    bool Gas_Fors_Down(int k) override;
+    // Car_File_Save_Held.
+    bool Auto_Save_Held() override;
 
     // ---- the car files and codecs ----
     // The page shown decides what a load reads; a chosen file names the car.

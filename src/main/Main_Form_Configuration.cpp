@@ -19,7 +19,6 @@
 #include "protocol/Controller_Link.h"
 #include "protocol/Live_Data.h"
 #include "protocol/Param_Codecs.h"
-#include "protocol/Protocol_Hooks.h"
 #include "protocol/Controller_Link.h"
 #include "windows/Control_Text.h"
 #include "windows/RPM_Window.h"
@@ -1151,8 +1150,6 @@ void Main_Form_Configuration::Bind_Part(TForm_KardunGAS& Form)
     // The sweep window's Transmitt is the page's.
     Part_Hooks.Bind("RPM_Window_Hooks.Transmitt", RPM_Window_Hooks.Transmitt,
                     [F] { F->Button_CFG_Transmitt->Click(); });
-    Part_Hooks.Bind("Protocol_Hooks.Report_Write_Refused", Window_Link(*this).Protocol_Hooks.Report_Write_Refused,
-                    [this](uint8_t Request) { Write_Refused_Report(Request); });
     Part_Hooks.Bind("Configuration_Hooks.Inject_Auto_Enable", Configuration_Hooks.Inject_Auto_Enable,
                     [this](bool On) { Inject_Auto_Enable(On); });
     Part_Hooks.Bind("Configuration_Hooks.Injection_Type_Bars_Show", Configuration_Hooks.Injection_Type_Bars_Show,

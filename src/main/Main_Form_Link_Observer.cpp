@@ -7,6 +7,9 @@
 #include "protocol/Controller_Link.h"
 #include "protocol/Status_Queue.h"
 #include "windows/Loader_Window.h"
+#include "windows/MSG.h"
+#include "windows/Password_Window.h"
+#include "windows/Port_Window.h"
 #include "windows/RPM_Window.h"
 
 namespace {
@@ -87,6 +90,65 @@ void TForm_KardunGAS::Status_Timer_Enable(bool On)
 void TForm_KardunGAS::Status_Line_Changed(const Status_Line_State& Line)
 {
     Show_Status_Line(Line);
+}
+
+// ---- the script and frames ----
+
+void TForm_KardunGAS::Show_Message(uint8_t Type, const std::string& Text, int32_t Colour)
+{
+    ::Show_Message(Type, Text, Colour);
+}
+
+void TForm_KardunGAS::Page_Guard_Refresh()
+{
+    Read_Guard_Refresh();
+}
+
+void TForm_KardunGAS::Show_Loader_Window()
+{
+    To_Loader_Window([](TForm_Loader& L) { L.Show(); });
+}
+
+void TForm_KardunGAS::Report_Write_Refused(uint8_t Request)
+{
+    Write_Refused_Report(Request);
+}
+
+// The password requests' scripts are the password window's: without it nothing is loaded
+// and the request is served with nothing sent.
+void TForm_KardunGAS::Script_Write_Password()
+{
+    if (Form_PSW)
+        Form_PSW->Script_Write_Password();
+}
+
+void TForm_KardunGAS::Script_Password_Default()
+{
+    if (Form_PSW)
+        Form_PSW->Script_Password_Default();
+}
+
+// A search runs only while its window exists (the window's going ends it).
+bool TForm_KardunGAS::Port_Search_On()
+{
+    return Form_Port && Port_Search.Port_Search_On;
+}
+
+void TForm_KardunGAS::Open_Next_Port()
+{
+    if (Form_Port)
+        Form_Port->Open_Next_Port();
+}
+
+bool TForm_KardunGAS::Gas_Fors_Down(int k)
+{
+    const TButton* const Button = Gas_Fors_Button(k);
+    return Button && Button->Down();
+}
+
+bool TForm_KardunGAS::Auto_Save_Held()
+{
+    return Car_File_Save_Held();
 }
 
 // ---- the car files and codecs ----

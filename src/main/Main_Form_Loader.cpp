@@ -9,7 +9,6 @@
 #include "main/Main_Form.h"
 #include "platform/system/Files.h"
 #include "protocol/Loader.h"
-#include "protocol/Protocol_Hooks.h"
 #include "protocol/Script.h"
 #include "windows/Loader_Window.h"
 #include "protocol/Request_Codes.h"
@@ -27,8 +26,6 @@ bool Save_Loader_Configuration(Controller_Link& Link, const std::string& Name)
         if (!sys::Create_Folders(Settings.CFG_File_Path))
             return false;
     }
-    if (!Link.Protocol_Hooks.Save_CFG_File)
-        return true;   // no configuration file routines: nothing to keep
     const std::string Path = Settings.CFG_File_Path + "/" + Name;
     if (sys::File_Exists(Path))
         std::remove(Path.c_str());
@@ -36,7 +33,7 @@ bool Save_Loader_Configuration(Controller_Link& Link, const std::string& Name)
     const bool Both_Groups = Settings.Save_Load_Data;
     Settings.CFG_File_Name = Name;
     Settings.Save_Load_Data = true;
-    Link.Protocol_Hooks.Save_CFG_File();
+    Link.Save_CFG_File();
     Settings.CFG_File_Name = Car_File;
     Settings.Save_Load_Data = Both_Groups;
     return sys::File_Exists(Path);
@@ -64,10 +61,6 @@ void TForm_KardunGAS::Bind_Loader()
         if (Button == TMouseButton::Right)
             Button_HEX_LoaderClick(Sender);
     };
-    Link_Hooks.Bind("Protocol_Hooks.Show_Loader_Window", Link.Protocol_Hooks.Show_Loader_Window, [] {
-        if (Form_Loader)
-            Form_Loader->Show();
-    });
     Link_Hooks.Bind("Loader_Window_Hooks.Main_Not_Connected", Loader_Window_Hooks.Main_Not_Connected,
                     [this] { Set_Not_Connected(); });
     Link_Hooks.Bind("Loader_Window_Hooks.Main_Enabled", Loader_Window_Hooks.Main_Enabled,

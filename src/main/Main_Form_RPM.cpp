@@ -16,7 +16,6 @@
 #include "protocol/Frames.h"
 #include "protocol/Live_Data.h"
 #include "protocol/Param_Codecs.h"
-#include "protocol/Protocol_Hooks.h"
 #include "protocol/Script.h"
 #include "protocol/Write_Lists.h"
 #include "protocol/Controller_Link.h"
@@ -134,8 +133,6 @@ void TForm_KardunGAS::Bind_Sweep()
         if (RPM_Sweep_On)
             Form_RPM->Step_RPM_Diagnostics();
     };
-    Link_Hooks.Bind("Protocol_Hooks.Auto_Save_Held", Link.Protocol_Hooks.Auto_Save_Held,
-                    [this] { return Car_File_Save_Held(); });
     Link_Hooks.Bind("RPM_Window_Hooks.Parameter_Changed", RPM_Window_Hooks.Parameter_Changed,
                     [this](uint8_t Code) { MiniCFG_Parameter_Changed(Code); });
     Link_Hooks.Bind("RPM_Window_Hooks.Parameter_Send_Waiting", RPM_Window_Hooks.Parameter_Send_Waiting,

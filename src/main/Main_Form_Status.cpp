@@ -6,7 +6,6 @@
 #include "main/Main_Form.h"
 #include "windows/Form_Build.h"
 #include "protocol/Live_Data.h"
-#include "protocol/Protocol_Hooks.h"
 #include "protocol/Status_Queue.h"
 #include "protocol/Controller_Link.h"
 
@@ -63,14 +62,6 @@ void Main_Form_Status::Create_Part(TComponent* Owner, TControl* Content)
         build::Panel(Owner, P, "Panel_ConnectStatus_PerCent", "100%", 368, 497, 56, 21);
     Panel_ProtokolStatus = build::Panel(Owner, P, "Panel_ProtokolStatus", "", 426, 497, 21, 21);
     Button_Select_ComPort = build::Button(Owner, P, "Button_Select_ComPort", "I", 449, 497, 21, 21);
-}
-
-void Main_Form_Status::Bind_Part(TForm_KardunGAS& Form)
-{
-    Part_Hooks.Bind("Protocol_Hooks.Gas_Fors_Down", Window_Link(*this).Protocol_Hooks.Gas_Fors_Down, [this](int k) {
-        TButton* B = Gas_Fors_Button(k);
-        return B && B->Down();
-    });
 }
 
 void Main_Form_Status::Show_Status_Line(const Status_Line_State& Line)

@@ -36,9 +36,6 @@ struct Main_Form_Status : Main_Form_Part {
 
     // Laid out along the bottom of the content panel.
     void Create_Part(TComponent* Owner, TControl* Content);
-    // The forcing buttons' state for the protocol (the status line and the work mode come
-    // through the window's link observer).
-    void Bind_Part(TForm_KardunGAS& Form);
     // The error line as the link's status line is now: colour, text, shown or hidden.
     void Show_Status_Line(const Status_Line_State& Line);
     std::vector<TButton*> Part_Link_Buttons() const { return {Button_WorkMode}; }

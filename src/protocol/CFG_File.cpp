@@ -7,7 +7,6 @@
 #include <vector>
 
 #include "data/CFG_Keys.h"
-#include "data/Call_Hook.h"
 #include "data/Calibration.h"
 #include "data/Configuration.h"
 #include "data/Conversions.h"
@@ -26,7 +25,6 @@
 #include "protocol/Frames.h"
 #include "protocol/Ident.h"
 #include "protocol/Live_Data.h"
-#include "protocol/Protocol_Hooks.h"
 #include "protocol/Request_Codes.h"
 #include "protocol/Controller_Link.h"
 
@@ -214,7 +212,7 @@ struct Groups {
 }  // namespace
 
 void Controller_Link::Show_Text(uint8_t type, const std::string& text) {
-  Call_Hook(Protocol_Hooks.Show_Message, type, text, clRed);
+  Observer().Show_Message(type, text, clRed);
 }
 
 CFG_Page Controller_Link::Page() const { return Observer().Page_Shown(); }
@@ -577,10 +575,6 @@ void Controller_Link::CFG_Data_Init() {
   Injector_List_Init();
   English_Text_GD_Register();
   CLB_Codec_Init();
-  Protocol_Hooks.Save_CFG_File = [this] { Save_CFG_File(); };
-  Protocol_Hooks.Save_Car_File = [this] { Save_Car_File(); };
-  Protocol_Hooks.Load_CFG_File = [this] { Load_CFG_File(); };
-  Protocol_Hooks.Car_File_Auto_Save_Due = [this] { return CFG_Auto_Save_Due(); };
 }
 
 void Controller_Link::CFG_File_Commit(uint8_t request, const CFG_File_Choice& file) {

@@ -5,14 +5,12 @@
 #include <cstdlib>
 
 #include "data/Calibration.h"
-#include "data/Call_Hook.h"
 #include "data/Conversions.h"
 #include "data/Message_Types.h"
 #include "platform/ui/Types.h"
 #include "protocol/Controller_Link.h"
 #include "protocol/Frames.h"
 #include "protocol/Ident.h"
-#include "protocol/Protocol_Hooks.h"
 #include "protocol/Request_State.h"
 #include "protocol/Script.h"
 #include "protocol/Controller_Link.h"
@@ -150,7 +148,7 @@ void Controller_Link::Report_Short_Reply() {
   if (Error_Shown && Error_Shown_In == Script_Connect_Count) return;
   Error_Shown = true;
   Error_Shown_In = Script_Connect_Count;
-  Call_Hook(Protocol_Hooks.Show_Message, Message_Type::Language_Key, "Error_CLB_Receiv", clRed);
+  Observer().Show_Message(Message_Type::Language_Key, "Error_CLB_Receiv", clRed);
 }
 
 // Decodes `count` curves of the table from the first wire index, each only when its bytes
@@ -224,6 +222,4 @@ void Controller_Link::CLB_Codec_Init() {
     Set_CFG_Encoder(code, [this, code] { Encode_CLB_Sub_Block(code); });
   Script_Set_Action(Action_Receiv_CLB_1, [this] { Receiv_CLB_Gas_RPM(); });
   Script_Set_Action(Action_Receiv_CLB_2, [this] { Receiv_CLB_TPS_VAC(); });
-  Protocol_Hooks.Calc_CLB_K_Gas_RPM = Calc_CLB_K_Gas_RPM;
-  Protocol_Hooks.Calc_CLB_K_TPS_VAC = [this] { Calc_CLB_K_TPS_VAC(Has_VAC()); };
 }

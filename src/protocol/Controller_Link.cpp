@@ -95,11 +95,10 @@ void Controller_Link::Reset()
     Request_State.Reset();
     Running = false;
     Set_Up_Tables();
-    // Link timers unbound (their state cleared), every hook cleared.
+    // Link timers unbound (their state cleared).
     Link_Timer_Sending.Unbind();
     Link_Timer_Connect.Unbind();
     Link_Timer_Wait.Unbind();
-    Protocol_Hooks = Protocol_Hooks_Class{};
     // Car file: no file named by a car number, no load path, history copies by the
     // system's clock.
     CFG_File_Named = false;

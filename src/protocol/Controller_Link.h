@@ -397,7 +397,7 @@ public:
     // runs; otherwise at the main poll's check point, once the request before has handed
     // back to the main poll. A request that reads the pages back (Request_Reads_Back) or a
     // Load, which fills them from a file, first has the send-now change not yet asked for
-    // asked ahead of it (Protocol_Hooks.Send_Now_Ahead). False (nothing asked) for code 0
+    // asked ahead of it (the observer's Send_Now_Ahead). False (nothing asked) for code 0
     // and a full queue.
     bool Ask_Request(uint8_t code, Request_Target target = Request_Target::Sequencer);
     bool Ask_Request(uint8_t code, const CFG_File_Choice& file);
@@ -466,15 +466,12 @@ public:
     void Script_Read_Service_Timer();
     void Script_Clear_Errors();
 
-    // ---- link timers and hooks (Protocol_Hooks.cpp) ----
+    // ---- link timers (Protocol_Hooks.cpp) ----
     // The main window's three dialogue timers as the protocol switches them; the main
     // window binds them at creation. Reset() unbinds them (their state cleared).
     Link_Timer Link_Timer_Sending;   // Timer_Sending: frame pacing and reply time-out
     Link_Timer Link_Timer_Connect;   // Timer_Connect: the connection watchdog
     Link_Timer Link_Timer_Wait;      // Timer_Wait: the script's wait operation
-    // What the frame builders and the sequencer reach outside the protocol; Reset() clears
-    // every hook.
-    Protocol_Hooks_Class Protocol_Hooks;
 
     // ---- the car's configuration file (CFG_File.cpp) ----
     // Save and load run from the script sequencer (requests 10 and 9, the automatic save
@@ -539,8 +536,7 @@ public:
     // type's limits, then the settings' file (when its name is valid and it reads): the
     // configuration and car keys, the model's controls, the curve keys.
     void CFG_Startup_Load();
-    // Registers the injector list, the gas-diesel English texts, the curve codecs and the
-    // file hooks of the protocol (Save_CFG_File, Load_CFG_File, the automatic save's due).
+    // Registers the injector list, the gas-diesel English texts and the curve codecs.
     void CFG_Data_Init();
 
     // ---- the configuration parameters on the wire (Param_Codecs.cpp) ----
@@ -552,8 +548,8 @@ public:
     int32_t CFG_Reply_Cursor = 1;
 
     // Registers the letter encoders and decoders, the reply actions (32 whole
-    // configuration, 89 service timer, 91 detonation correction) and the write lists with
-    // their actions (55, 56) and hooks. Called once where the program binds its protocol
+    // configuration, 89 service timer, 91 detonation correction) and the write lists'
+    // actions (55, 56). Called once where the program binds its protocol
     // handlers; calling it again registers the same handlers again.
     void Param_Codecs_Init();
     // Whole configuration (reply to 0x27): every pair of the full list that lies inside the
@@ -602,8 +598,7 @@ public:
     // decoded is the controller's (Request_State.Curve_Read).
     void Receiv_CLB_Gas_RPM();
     void Receiv_CLB_TPS_VAC();
-    // Registers the sub-block encoders, the two decoders in their action slots and the
-    // slope routines as protocol hooks.
+    // Registers the sub-block encoders and the two decoders in their action slots.
     void CLB_Codec_Init();
 
     // ---- write lists (Write_Lists.cpp) ----

@@ -64,6 +64,44 @@ public:
     // The status panel shown with the line's colour and text, or hidden.
     virtual void Status_Line_Changed(const Status_Line_State& line) {}
 
+    // ---- the script and frames ----
+    // A message for the technician in the typed message window: its kind (Message_Type), a
+    // text or a language key as the kind says, the text's colour ($BBGGRR).
+    virtual void Show_Message(uint8_t type, const std::string& text, int32_t colour) {}
+    // A Save or Load was served: the link buttons follow the link (enabled while connected).
+    virtual void Enable_Link_Buttons(bool enabled) {}
+    // A write of the whole page has started or ended: what the page lets the technician
+    // edit follows it.
+    virtual void Page_Guard_Refresh() {}
+    // The loader entry is through: the loader window takes over the link.
+    virtual void Show_Loader_Window() {}
+    // A request that reads the pages back, or a Load, is asked: the change the pages send at
+    // once and have not yet asked for (counting its delay, or the table of its burst behind
+    // the letters) is asked for now through Ask_Request, so that it stands ahead of the
+    // request being asked, which is queued after this returns.
+    virtual void Send_Now_Ahead() {}
+    // A write request was refused before anything of it was sent (the link's
+    // Write_Request_Refused): the technician is told, and the page is no longer what the
+    // controller holds.
+    virtual void Report_Write_Refused(uint8_t request) {}
+    // The scripts of the password requests (26 write, 27 back to the default), built by the
+    // window that holds the password being written: it loads its script into the link
+    // (Script_Load). Nothing loaded leaves the request served with nothing sent.
+    virtual void Script_Write_Password() {}
+    virtual void Script_Password_Default() {}
+    // Questions the connect probe and the live-data read ask; the defaults are the answers
+    // of a link with no window.
+    // A port search runs (its window is shown): false by default.
+    virtual bool Port_Search_On() { return false; }
+    // The search moves the port on to its next entry; the probe count starts again from 0.
+    virtual void Open_Next_Port() {}
+    // Gas-forcing button k (1..8) is down: none by default.
+    virtual bool Gas_Fors_Down(int k) { return false; }
+    // The automatic save of the car file waits: a service procedure has the controller on
+    // values that are not the car's, or a change is still on its way to it; the save comes
+    // at the first live-data read after. Not held by default.
+    virtual bool Auto_Save_Held() { return false; }
+
     // ---- the car files and codecs ----
     // The page Save and Load were started on: it decides the groups they take when
     // Save_Load_Data is not set (and, for a save, no car number names the file). Without a

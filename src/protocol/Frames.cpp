@@ -4,14 +4,12 @@
 #include <algorithm>
 #include <cstring>
 
-#include "data/Call_Hook.h"
 #include "data/Configuration.h"
 #include "data/Globals.h"
 #include "data/Settings.h"
 #include "protocol/Request_State.h"
 #include "protocol/Status_Queue.h"
 #include "language/Language.h"
-#include "protocol/Protocol_Hooks.h"
 #include "protocol/Controller_Link.h"
 #include "protocol/Script.h"
 
@@ -154,9 +152,9 @@ std::string Watchdog_Message_Key(uint8_t mode, uint8_t command)
 
 void Controller_Link::Send_Connect()
 {
-    if (Call_Hook(Protocol_Hooks.Port_Search_On)) {
+    if (Observer().Port_Search_On()) {
         if (Probe_Count >= 2) {
-            Call_Hook(Protocol_Hooks.Open_Next_Port);
+            Observer().Open_Next_Port();
             Probe_Count = 0;
         } else {
             ++Probe_Count;
@@ -180,9 +178,8 @@ void Controller_Link::Send_Read_Block_26()
 {
     Reply_Length = static_cast<uint16_t>(Len_Current_Data + 3);
     Send_Read_Frame(0x26);
-    if (Request_State.New_Frame() && Call_Hook(Protocol_Hooks.Car_File_Auto_Save_Due) &&
-        !Call_Hook(Protocol_Hooks.Auto_Save_Held) && Protocol_Hooks.Save_Car_File)
-        Protocol_Hooks.Save_Car_File();
+    if (Request_State.New_Frame() && CFG_Auto_Save_Due() && !Observer().Auto_Save_Held())
+        Save_Car_File();
 }
 
 void Controller_Link::Send_Read_Block_27()
@@ -240,7 +237,7 @@ void Controller_Link::Send_Service_Timer_Request()
 void Controller_Link::Send_Gas_Fors()
 {
     auto down = [this](int k) {
-        if (!Protocol_Hooks.Gas_Fors_Down || !Protocol_Hooks.Gas_Fors_Down(k))
+        if (!Observer().Gas_Fors_Down(k))
             return false;
         return k == 1 || Configuration.GI_Num >= k;
     };
@@ -291,21 +288,18 @@ void Controller_Link::Send_Write_Announce()
 void Controller_Link::Prepare_CFG_Write()
 {
     Request_State.Page_Going_Out();
-    Call_Hook(Protocol_Hooks.Page_Guard_Refresh);
-    int count = Call_Hook(Protocol_Hooks.Build_Full_List);
-    Write_Frame_Length = List_Write_Length(count);
+    Observer().Page_Guard_Refresh();
+    Write_Frame_Length = List_Write_Length(Build_Full_List());
 }
 
 void Controller_Link::Prepare_CLB_Write_1()
 {
-    int count = Protocol_Hooks.Build_CLB_List_1 ? Protocol_Hooks.Build_CLB_List_1() : 0;
-    Write_Frame_Length = CLB_Write_Length(count);
+    Write_Frame_Length = CLB_Write_Length(Build_CLB_List_1());
 }
 
 void Controller_Link::Prepare_CLB_Write_2()
 {
-    int count = Protocol_Hooks.Build_CLB_List_2 ? Protocol_Hooks.Build_CLB_List_2() : 0;
-    Write_Frame_Length = CLB_Write_Length(count);
+    Write_Frame_Length = CLB_Write_Length(Build_CLB_List_2());
 }
 
 void Controller_Link::Set_Write_Length_RPM_Chunk()
@@ -326,7 +320,7 @@ void Controller_Link::Set_Write_Length_Car_Num()
 
 void Controller_Link::Send_List_Frame(uint8_t command)
 {
-    Call_Hook(Protocol_Hooks.Pack_Block_List);
+    Pack_Block_List();
     Reply_Length = 3;
     Frame_Length = Write_Frame_Length;
     TX_Frame[0] = Sent_Frame[0];
@@ -341,13 +335,13 @@ void Controller_Link::Send_CFG_List()
 
 void Controller_Link::Send_CLB_Block_1()
 {
-    Call_Hook(Protocol_Hooks.Calc_CLB_K_Gas_RPM);
+    Calc_CLB_K_Gas_RPM();
     Send_List_Frame(0x30);
 }
 
 void Controller_Link::Send_CLB_Block_2()
 {
-    Call_Hook(Protocol_Hooks.Calc_CLB_K_TPS_VAC);
+    Calc_CLB_K_TPS_VAC(Has_VAC());
     Send_List_Frame(0x31);
 }
 

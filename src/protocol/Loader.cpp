@@ -4,12 +4,10 @@
 #include <cstdio>
 #include <random>
 
-#include "data/Call_Hook.h"
 #include "data/Globals.h"
 #include "data/Message_Types.h"
 #include "protocol/Controller_Link.h"
 #include "protocol/Frames.h"
-#include "protocol/Protocol_Hooks.h"
 #include "protocol/Script.h"
 #include "protocol/Controller_Link.h"
 
@@ -70,8 +68,7 @@ void Controller_Link::Transfer_Failed()
     Loader_Resume = false;
     Loader_Close_File();
     Observer().Loader_Transfer_Ended(false);
-    Call_Hook(Protocol_Hooks.Show_Message, Message_Type::Language_Key,
-              std::string(Loader_Transmit_Error_Key), Colour_Red);
+    Observer().Show_Message(Message_Type::Language_Key, std::string(Loader_Transmit_Error_Key), Colour_Red);
     Send_Loader_Poll();
 }
 

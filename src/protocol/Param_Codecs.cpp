@@ -7,7 +7,6 @@
 #include <cstdlib>
 #include <initializer_list>
 
-#include "data/Call_Hook.h"
 #include "data/Configuration.h"
 #include "data/Conversions.h"
 #include "data/Globals.h"
@@ -18,7 +17,6 @@
 #include "platform/system/Files.h"
 #include "protocol/CFG_File.h"
 #include "protocol/Frames.h"
-#include "protocol/Protocol_Hooks.h"
 #include "protocol/Request_State.h"
 #include "protocol/Script.h"
 #include "protocol/Status_Queue.h"
@@ -472,7 +470,7 @@ bool Controller_Link::Identity_Differs() const
 
 void Controller_Link::Show_Key_Message(const char* key)
 {
-    Call_Hook(Protocol_Hooks.Show_Message, Message_Type::Language_Key, key, clRed);
+    Observer().Show_Message(Message_Type::Language_Key, key, clRed);
 }
 
 // ---- reply decoders ----
@@ -571,10 +569,4 @@ void Controller_Link::Param_Codecs_Init()
     Script_Set_Action(56, [this] { Show_Transmission_Status(); });
     Script_Set_Action(89, [this] { Receiv_Service_Timer(); });
     Script_Set_Action(91, [this] { Apply_DS_Correction(); });
-    Protocol_Hooks.Build_Full_List = [this] { return Build_Full_List(); };
-    Protocol_Hooks.Build_CLB_List_1 = [this] { return Build_CLB_List_1(); };
-    Protocol_Hooks.Build_CLB_List_2 = [this] { return Build_CLB_List_2(); };
-    Protocol_Hooks.Build_Changed_List = [this] { return Build_Changed_List(); };
-    Protocol_Hooks.Pack_Block_List = [this] { Pack_Block_List(); };
-    Protocol_Hooks.Write_Refused = [this](uint8_t request) { return Write_Request_Refused(request); };
 }

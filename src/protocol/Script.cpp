@@ -7,7 +7,6 @@
 #include <span>
 #include <string>
 
-#include "data/Call_Hook.h"
 #include "data/Configuration.h"
 #include "data/Globals.h"
 #include "data/Message_Types.h"
@@ -19,7 +18,6 @@
 #include "protocol/Frames.h"
 #include "protocol/Ident.h"
 #include "protocol/Live_Data.h"
-#include "protocol/Protocol_Hooks.h"
 #include "protocol/Request_Codes.h"
 
 namespace {
@@ -52,7 +50,7 @@ void Controller_Link::Report_Script_Error(int32_t pc, int32_t value)
     if (Script_Error_Shown)
         return;
     Script_Error_Shown = true;
-    Call_Hook(Protocol_Hooks.Show_Message, Message_Type::Text,
+    Observer().Show_Message(Message_Type::Text,
               "Error In Script\n\rScript number : " + std::to_string(pc) +
                   "\n\rScript : " + std::to_string(value),
               clRed);
@@ -122,7 +120,7 @@ void Controller_Link::Set_Up_Tables()
         // The entry is through: from here the loader owns the link.
         Request_State.Script_Ended();
         Script_Pause = true;
-        Call_Hook(Protocol_Hooks.Show_Loader_Window);
+        Observer().Show_Loader_Window();
     });
     Own_Action(65, [this] { Send_Error_Control(); });
     Own_Action(68, [this] { Set_Write_Length_RPM_Chunk(); });
@@ -320,7 +318,7 @@ bool Controller_Link::Ask_Request(uint8_t code, Request_Target target)
     // What reads the controller's values over the pages comes after the change the pages
     // send at once: asked behind it, that change would carry the value read over it.
     if (target == Request_Target::Sequencer && Request_Reads_Back(code))
-        Call_Hook(Protocol_Hooks.Send_Now_Ahead);
+        Observer().Send_Now_Ahead();
     return Request_State.Ask(code, target);
 }
 
@@ -329,7 +327,7 @@ bool Controller_Link::Ask_Request(uint8_t code, const CFG_File_Choice& file)
     // A Load fills the pages from its file: the change sent at once goes first, or it would
     // go out later carrying the file's value instead of the technician's.
     if (code == Request_Load)
-        Call_Hook(Protocol_Hooks.Send_Now_Ahead);
+        Observer().Send_Now_Ahead();
     return Request_State.Ask(code, Request_Target::Sequencer, file);
 }
 
@@ -470,10 +468,10 @@ void Controller_Link::Serve_Request()
     // A write that cannot be built soundly is dropped here: nothing of it is sent, and it
     // is named as a lost write is.
     const uint8_t Request_Code = Request_State.Request_Code();
-    if (Protocol_Hooks.Write_Refused && Protocol_Hooks.Write_Refused(Request_Code)) {
+    if (Write_Request_Refused(Request_Code)) {
         const uint8_t refused = Request_Code;
         Request_State.Request_Served();
-        Call_Hook(Protocol_Hooks.Report_Write_Refused, refused);
+        Observer().Report_Write_Refused(refused);
         return;
     }
     if (Request_Code == Request_Load || Request_Code == Request_Save) {
@@ -483,10 +481,10 @@ void Controller_Link::Serve_Request()
         // The file Save or Load chose while connected becomes the current one only now.
         CFG_File_Commit(code, file);
         if (code == Request_Load)
-            Call_Hook(Protocol_Hooks.Load_CFG_File);
+            Load_CFG_File();
         if (code == Request_Save)
-            Call_Hook(Protocol_Hooks.Save_CFG_File);
-        Call_Hook(Protocol_Hooks.Enable_Link_Buttons, Connected);
+            Save_CFG_File();
+        Observer().Enable_Link_Buttons(Connected);
         return;
     }
     switch (Request_Code) {
@@ -500,10 +498,10 @@ void Controller_Link::Serve_Request()
     case Request_Loader_Entry: Script_Loader_Entry(); break;
     case Request_Write_RPM_Tab: Script_Write_RPM_Tab(); break;
     case Request_Write_Password:
-        Call_Hook(Protocol_Hooks.Script_Write_Password);
+        Observer().Script_Write_Password();
         break;
     case Request_Password_Default:
-        Call_Hook(Protocol_Hooks.Script_Password_Default);
+        Observer().Script_Password_Default();
         break;
     case Request_Service_Time_Write: Script_Write_Service_Time(); break;
     case Request_Service_Time_Read: Script_Read_Service_Timer(); break;
@@ -572,7 +570,7 @@ void Controller_Link::Script_Write_All()
 {
     // The page goes whole, the table first: from now on it is not to be edited.
     Request_State.Page_Going_Out();
-    Call_Hook(Protocol_Hooks.Page_Guard_Refresh);
+    Observer().Page_Guard_Refresh();
     Load_Script(Script_Kind::Write, {209, 7, 69, 68, 48, 71, 208, -4, 202, 7, 45, 48, 51, 46, 48, 52, 91, 44, 48, 50,
                  56, 5, 0});
 }
@@ -610,8 +608,8 @@ void Controller_Link::Script_Control_0_2()
 
 void Controller_Link::Script_Write_Changed()
 {
-    int count = Call_Hook(Protocol_Hooks.Build_Changed_List);
-    int length = 3 * (count > 0 ? count : 0) + 3;
+    const int count = Build_Changed_List();
+    int length = 3 * count + 3;
     Write_Frame_Length = static_cast<uint8_t>(length < 255 ? length : 255);
     Load_Script(Script_Kind::Write, {48, 50, 56, 5, 0});
 }

@@ -4,14 +4,12 @@
 #include <algorithm>
 #include <cstring>
 
-#include "data/Call_Hook.h"
 #include "data/Conversions.h"
 #include "data/Settings.h"
 #include "language/Language.h"
 #include "protocol/Frames.h"
 #include "protocol/Ident.h"
 #include "protocol/Param_Codecs.h"
-#include "protocol/Protocol_Hooks.h"
 #include "protocol/Script.h"
 #include "protocol/Status_Queue.h"
 #include "protocol/Request_Codes.h"
@@ -220,7 +218,7 @@ void Controller_Link::Show_Transmission_Status()
     Remove_Status_Message(Language_Text(Transmission_Text_Key));
     // A write of the whole configuration has ended: the controller holds the page.
     if (Request_State.Write_Ended())
-        Call_Hook(Protocol_Hooks.Page_Guard_Refresh);
+        Observer().Page_Guard_Refresh();
 }
 
 bool Controller_Link::Write_Request_Refused(uint8_t request)

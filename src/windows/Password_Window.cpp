@@ -11,7 +11,6 @@
 #include "language/Language_Fonts.h"
 #include "platform/system/Date_Time.h"
 #include "protocol/Frames.h"
-#include "protocol/Protocol_Hooks.h"
 #include "protocol/Script.h"
 #include "windows/Control_Text.h"
 #include "windows/Form_Build.h"
@@ -299,8 +298,6 @@ TForm_PSW::TForm_PSW(TComponent* Owner, Controller_Link& Link) : TForm(Owner), L
             Previous_Action_56();
         Script_End();
     });
-    Link.Protocol_Hooks.Script_Write_Password = [this] { Script_Write_Password(); };
-    Link.Protocol_Hooks.Script_Password_Default = [this] { Script_Password_Default(); };
 }
 
 TForm_PSW::~TForm_PSW()
@@ -310,8 +307,6 @@ TForm_PSW::~TForm_PSW()
     link.Script_Set_Action(Action_Receiv_Password, nullptr);
     link.Script_Set_Action(Action_Save_Password, nullptr);
     link.Script_Set_Action(Action_Status_Removed, Previous_Action_56);
-    link.Protocol_Hooks.Script_Write_Password = nullptr;
-    link.Protocol_Hooks.Script_Password_Default = nullptr;
     if (Form_PSW == this)
         Form_PSW = nullptr;
 }

@@ -11,7 +11,6 @@
 #include "platform/system/Serial_Ports.h"
 #include "protocol/Controller_Link.h"
 #include "protocol/Frames.h"
-#include "protocol/Protocol_Hooks.h"
 #include "protocol/Controller_Link.h"
 #include "windows/Busy_Wheel.h"
 #include "windows/Form_Build.h"
@@ -157,16 +156,10 @@ TForm_Port::TForm_Port(TComponent* Owner, Controller_Link& Link) : TForm(Owner),
     OnActivate = [this](TObject* Sender) { FormActivate(Sender); };
     OnShow = [this](TObject* Sender) { FormShow(Sender); };
     OnClose = [this](TObject* Sender, TClose_Action& Action) { FormClose(Sender, Action); };
-
-    // The connect probe asks whether a search runs and switches to the next entry.
-    Link.Protocol_Hooks.Port_Search_On = [] { return Port_Search.Port_Search_On; };
-    Link.Protocol_Hooks.Open_Next_Port = [this] { Open_Next_Port(); };
 }
 
 TForm_Port::~TForm_Port()
 {
-    Link.Protocol_Hooks.Port_Search_On = nullptr;
-    Link.Protocol_Hooks.Open_Next_Port = nullptr;
     Port_Search.Port_Search_On = false;
     if (Form_Port == this)
         Form_Port = nullptr;

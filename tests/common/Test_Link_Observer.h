@@ -67,6 +67,37 @@ public:
     void Status_Line_Changed(const Status_Line_State& line) override
     { Pass(On_Status_Line_Changed, &O::Status_Line_Changed, line); }
 
+    // ---- the script and frames ----
+    std::function<void(uint8_t type, const std::string& text, int32_t colour)> On_Show_Message;
+    std::function<void(bool enabled)> On_Enable_Link_Buttons;
+    std::function<void()> On_Page_Guard_Refresh;
+    std::function<void()> On_Show_Loader_Window;
+    std::function<void()> On_Send_Now_Ahead;
+    std::function<void(uint8_t request)> On_Report_Write_Refused;
+    std::function<void()> On_Script_Write_Password;
+    std::function<void()> On_Script_Password_Default;
+    std::function<bool()> On_Port_Search_On;
+    std::function<void()> On_Open_Next_Port;
+    std::function<bool(int k)> On_Gas_Fors_Down;
+    std::function<bool()> On_Auto_Save_Held;
+
+    void Show_Message(uint8_t type, const std::string& text, int32_t colour) override
+    { Pass(On_Show_Message, &O::Show_Message, type, text, colour); }
+    void Enable_Link_Buttons(bool enabled) override
+    { Pass(On_Enable_Link_Buttons, &O::Enable_Link_Buttons, enabled); }
+    void Page_Guard_Refresh() override { Pass(On_Page_Guard_Refresh, &O::Page_Guard_Refresh); }
+    void Show_Loader_Window() override { Pass(On_Show_Loader_Window, &O::Show_Loader_Window); }
+    void Send_Now_Ahead() override { Pass(On_Send_Now_Ahead, &O::Send_Now_Ahead); }
+    void Report_Write_Refused(uint8_t request) override
+    { Pass(On_Report_Write_Refused, &O::Report_Write_Refused, request); }
+    void Script_Write_Password() override { Pass(On_Script_Write_Password, &O::Script_Write_Password); }
+    void Script_Password_Default() override
+    { Pass(On_Script_Password_Default, &O::Script_Password_Default); }
+    bool Port_Search_On() override { return Ask(On_Port_Search_On, &O::Port_Search_On); }
+    void Open_Next_Port() override { Pass(On_Open_Next_Port, &O::Open_Next_Port); }
+    bool Gas_Fors_Down(int k) override { return Ask(On_Gas_Fors_Down, &O::Gas_Fors_Down, k); }
+    bool Auto_Save_Held() override { return Ask(On_Auto_Save_Held, &O::Auto_Save_Held); }
+
     // ---- the car files and codecs ----
     std::function<CFG_Page()> On_Page_Shown;
     std::function<void()> On_Setup_Model_Controls;

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "data/Key_File.h"
 #include "e2e/Emulator_Window_Fixture.h"
@@ -113,6 +114,36 @@ TEST_F(Car_Number_E2E, ATypedNumberWritesNoFileUntilTheControllerHoldsIt)
     ASSERT_TRUE(Car_File.Find_Int("Car_ID"));
     const auto Pair = Emu.Config_Pair('A');
     EXPECT_EQ(Car_File.Int_Value(), Pair[1] * 256 + Pair[0]);
+}
+
+// Transmitt with a new number writes the number and then the page whole: the page's
+// settings are not usable while the page goes (nothing but the write itself says when that
+// starts), and usable again once it went.
+TEST_F(Car_Number_E2E, ThePageIsNotUsableWhileItGoesAfterANewNumber)
+{
+    ASSERT_NO_FATAL_FAILURE(Start_Emulator(Key_File_Pad_Key("CFG_File_Path") + Folder->File("Config") + " {}\r\n"));
+    std::filesystem::create_directories(Folder->File("Config"));
+    With_Table();
+    Start_Program();
+    ASSERT_TRUE(Pump_Until([] { return Connected; }, 15000));
+    ASSERT_TRUE(Pump_Until([&] { return Polls_After(Table_Chunk) >= 2; }, 30000));
+    TForm_KardunGAS* F = Main();
+    const std::vector<TControl*> Page = F->Read_Locked_Controls();
+    ASSERT_FALSE(Page.empty());
+    const auto All_Usable = [&Page](bool Usable) {
+        return std::all_of(Page.begin(), Page.end(), [Usable](const TControl* C) { return C->Enabled() == Usable; });
+    };
+    ASSERT_TRUE(All_Usable(true));
+
+    F->Edit_Car_Num->Text("NEW7");
+    Emu.Hold_Next_Reply(Letter_List);
+    F->Button_CFG_Transmitt->Click();
+    ASSERT_TRUE(Pump_Until([&] { return Emu.Reply_Held(); }, 10000));
+    EXPECT_TRUE(Count_Of(Car_Write) > 0);
+    EXPECT_TRUE(All_Usable(false));
+    Emu.Release_Reply();
+    EXPECT_TRUE(Pump_Until([&] { return All_Usable(true); }, 15000));
+    EXPECT_EQ(Emu.Car_Number(), (emu::Bytes{'N', 'E', 'W', '7', 0xFF, 0xFF, 0xFF, 0xFF}));
 }
 
 }  // namespace

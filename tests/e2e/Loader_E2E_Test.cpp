@@ -177,13 +177,10 @@ TEST_F(Loader_E2E, LoadSendsTheFileInOrderAndExitHandsTheLinkBack)
             EXPECT_LE(E.request[2] & 0x3F, 62);
         }
     }
-    // The configuration was kept in "Temp.cfg" with its history copy (when the program
-    // holds the configuration file routines).
-    if (Current_Link().Protocol_Hooks.Save_CFG_File) {
-        EXPECT_TRUE(std::filesystem::exists(Settings.CFG_File_Path + "/Temp.cfg"));
-        EXPECT_TRUE(std::filesystem::exists(Settings.CFG_File_Path + "/History/Temp"));
-        EXPECT_EQ(Settings.CFG_File_Name, Car_File);
-    }
+    // The configuration was kept in "Temp.cfg" with its history copy.
+    EXPECT_TRUE(std::filesystem::exists(Settings.CFG_File_Path + "/Temp.cfg"));
+    EXPECT_TRUE(std::filesystem::exists(Settings.CFG_File_Path + "/History/Temp"));
+    EXPECT_EQ(Settings.CFG_File_Name, Car_File);
 
     // Exit: 'Q' waits for the next reply, then the connect script starts with the probe.
     Form_Loader->Button_Loader_Exit->Click();

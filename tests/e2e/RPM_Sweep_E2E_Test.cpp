@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <memory>
 #include <vector>
 
+#include "common/Test_Link_Observer.h"
 #include "data/Conversions.h"
 #include "e2e/Emulator_Window_Fixture.h"
 #include "emulator/Emulator.h"
@@ -38,6 +40,7 @@ protected:
     }
     void TearDown() override
     {
+        Save_Watch.reset();   // before the window and its link go
         if (Form_RPM)
             Form_RPM->Free();
         Emulator_Window_Fixture::TearDown();
@@ -61,11 +64,14 @@ protected:
         Settings.CFG_File_Name = "Car1.cfg";
         Configuration.Car_Number = "Car1";   // the controller's own car: its file is saved
         Main()->Link.CFG_File_Named = true;
-        const auto Save = Main()->Link.Protocol_Hooks.Save_Car_File;
-        Main()->Link.Protocol_Hooks.Save_Car_File = [this, Save] {
-            Saves.push_back({Configuration.RPM_Sensitiv, RPM_Sweep_On});
-            if (Save)
-                Save();
+        // The link asks the window whether the save waits each time one is due; when the
+        // window lets it go, the save follows at once.
+        Save_Watch = std::make_unique<Test_Link_Observer>(Main()->Link, Main());
+        Save_Watch->On_Auto_Save_Held = [this] {
+            const bool Held = Main()->Auto_Save_Held();
+            if (!Held)
+                Saves.push_back({Configuration.RPM_Sensitiv, RPM_Sweep_On});
+            return Held;
         };
         TButton* Set = Main()->Button_CFG_RPM_set;
         Set->Next_Down_State();
@@ -112,6 +118,7 @@ protected:
         bool During_Sweep;
     };
     std::vector<Save_Record> Saves;
+    std::unique_ptr<Test_Link_Observer> Save_Watch;
 };
 
 TEST_F(RPM_Sweep_E2E, AWholeSweepVisitsEveryLevelFindsThePlateauAndRestoresTheLevel)

@@ -27,7 +27,6 @@
 #include "protocol/Controller_Link.h"
 #include "protocol/Frames.h"
 #include "protocol/Live_Data.h"
-#include "protocol/Protocol_Hooks.h"
 #include "protocol/Script.h"
 #include "serial/CPort.h"
 #include "windows/Loader_Window.h"

@@ -30,12 +30,14 @@ namespace {
 
 class CFG_File_Test : public Protocol_Fixture {
  protected:
-  CFG_File_Test() : Protocol_Fixture(Own_Link_Tag{}) {}
+  Test_Link_Observer Watch{link};
+
   void SetUp() override {
     Protocol_Fixture::SetUp();
     ASSERT_TRUE(Folder.Made());
     Fresh_State();
-    link.Protocol_Hooks.Show_Message = [this](uint8_t, const std::string& text, int32_t) { Messages.push_back(text); };
+    link.Observe(&Watch);
+    Watch.On_Show_Message = [this](uint8_t, const std::string& text, int32_t) { Messages.push_back(text); };
   }
   void TearDown() override {
     Fresh_State();
@@ -397,7 +399,7 @@ TEST_F(CFG_File_Test, TheAutomaticSaveIsDueOnlyForACarNumberTheControllerHolds) 
       if (i == 0 && !row.Curves_Held) ++held.Out[4];
       link.Request_State.Curve_Read(static_cast<size_t>(i), held);
     }
-    EXPECT_EQ(link.Protocol_Hooks.Car_File_Auto_Save_Due(), row.Due);
+    EXPECT_EQ(link.CFG_Auto_Save_Due(), row.Due);
   }
 }
 
@@ -407,7 +409,7 @@ TEST_F(CFG_File_Test, WithoutSaveLoadDataThePageDecidesTheGroupsAndWhatTheWindow
   const std::string kept = "OWN_KEY                      1 {kept}\r\n";
   CFG_Page page = CFG_Page::Other;
   std::vector<std::string> told;
-  Test_Link_Observer window(link);
+  Test_Link_Observer window(link, &Watch);
   window.On_Page_Shown = [&] { return page; };
   window.On_Setup_Model_Controls = [&] { told.push_back("model"); };
   window.On_Show_Configuration = [&] { told.push_back("configuration"); };

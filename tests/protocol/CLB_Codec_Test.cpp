@@ -31,7 +31,8 @@ struct Curve_Row {
 
 class CLB_Codec_Test : public Protocol_Fixture {
  protected:
-  CLB_Codec_Test() : Protocol_Fixture(Own_Link_Tag{}) {}
+  Test_Link_Observer Watch{link};
+
   void SetUp() override {
     Protocol_Fixture::SetUp();
     Calibration_Reset();
@@ -41,7 +42,8 @@ class CLB_Codec_Test : public Protocol_Fixture {
     Pressure_Factor = 0.8479;
     link.Program_Version_Code = 207;   // a model with the VAC input
     link.CLB_Codec_Init();
-    link.Protocol_Hooks.Show_Message = [this](uint8_t, const std::string& text, int32_t) { Messages.push_back(text); };
+    link.Observe(&Watch);
+    Watch.On_Show_Message = [this](uint8_t, const std::string& text, int32_t) { Messages.push_back(text); };
   }
   void TearDown() override {
     Calibration_Reset();

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "common/Test_Link_Observer.h"
 #include "main/Process_State.h"
 #include "protocol/Request_Codes.h"
 
@@ -63,15 +64,9 @@ TEST_F(Controller_Link_Test, ResetGivesBackEveryPartAsALinkJustMade)
              return L.Request_State.Request_Code() == N.Request_State.Request_Code() &&
                     L.Request_Waiting(Request_Write_Car) == N.Request_Waiting(Request_Write_Car);
          }},
-        {"timers and hooks",
-         [](Controller_Link& L) {
-             L.Link_Timer_Wait.Enabled(true);
-             L.Protocol_Hooks.Enable_Link_Buttons = [](bool) {};
-         },
+        {"timers", [](Controller_Link& L) { L.Link_Timer_Wait.Enabled(true); },
          [](const Controller_Link& L, const Controller_Link& N) {
-             return L.Link_Timer_Wait.Enabled() == N.Link_Timer_Wait.Enabled() &&
-                    static_cast<bool>(L.Protocol_Hooks.Enable_Link_Buttons) ==
-                        static_cast<bool>(N.Protocol_Hooks.Enable_Link_Buttons);
+             return L.Link_Timer_Wait.Enabled() == N.Link_Timer_Wait.Enabled();
          }},
         {"car file",
          [](Controller_Link& L) {
@@ -127,7 +122,8 @@ TEST_F(Controller_Link_Test, ALinkOfItsOwnKeepsItsDialogueApartFromTheProgramsLi
     const uint32_t Program_Connects = Program.Script_Connect_Count;
     Controller_Link L;
     std::vector<std::string> Shown;
-    L.Protocol_Hooks.Show_Message = [&](uint8_t, const std::string& Text, int32_t) { Shown.push_back(Text); };
+    Test_Link_Observer Watch(L);
+    Watch.On_Show_Message = [&](uint8_t, const std::string& Text, int32_t) { Shown.push_back(Text); };
     L.Param_Codecs_Init();
     L.CLB_Codec_Init();
 

@@ -4,8 +4,13 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <string>
 #include <vector>
 
+#include "common/Test_Folder.h"
+#include "common/Test_Link_Observer.h"
+#include "data/Calibration.h"
 #include "protocol/Protocol_Fixture.h"
 #include "protocol/Controller_Link.h"
 
@@ -13,14 +18,12 @@ namespace {
 
 using Bytes = std::vector<uint8_t>;
 
-Bytes Armed()
-{
-    const Controller_Link& Link = Current_Link();
-    return Bytes(Link.TX_Frame, Link.TX_Frame + Link.Frame_Length);
-}
-
 class Frames_Test : public Protocol_Fixture {
 protected:
+    Test_Link_Observer observer{link};
+
+    Bytes Armed() const { return Bytes(link.TX_Frame, link.TX_Frame + link.Frame_Length); }
+
     void SetUp() override
     {
         Protocol_Fixture::SetUp();
@@ -107,12 +110,19 @@ TEST_F(Frames_Test, Reply_Is_Judged_Against_The_Sent_Frame)
 TEST_F(Frames_Test, Gas_Forcing_Bits_Follow_Buttons_And_Injector_Count)
 {
     bool down[9] = {false, true, true, true, true, true, true, true, true};
-    link.Protocol_Hooks.Gas_Fors_Down = [&](int k) { return down[k]; };
+    observer.On_Gas_Fors_Down = [&](int k) { return down[k]; };
     Configuration.GI_Num = 6;
     link.Send_Gas_Fors();
     EXPECT_EQ(Armed(), (Bytes{0x61, 0x23, 0x34, 0xF4, static_cast<uint8_t>(0x61 + 0x23 + 0x34 + 0xF4)}));
     EXPECT_EQ(link.Reply_Length, 3);
     EXPECT_TRUE(link.Request_State.New_Frame());
+
+    // A button the window shows up has no bit, though its injector is there.
+    down[3] = down[6] = false;
+    link.Send_Gas_Fors();
+    EXPECT_EQ(link.TX_Frame[2], 0x14);
+    EXPECT_EQ(link.TX_Frame[3], 0xB4);
+    down[3] = down[6] = true;
 
     Configuration.GI_Num = 2;
     link.Send_Gas_Fors();
@@ -163,34 +173,36 @@ TEST_F(Frames_Test, Car_Number_Is_Padded_To_Eight_Bytes)
 
 TEST_F(Frames_Test, List_And_Calibration_Write_Lengths)
 {
-    int count = 50;
-    link.Protocol_Hooks.Build_Full_List = [&] { return count; };
-    link.Prepare_CFG_Write();
-    EXPECT_EQ(link.Write_Frame_Length, 153);
-    count = 52;
-    link.Prepare_CFG_Write();
-    EXPECT_EQ(link.Write_Frame_Length, 159);
+    // The lists follow the model: the VAC input adds the letters 's', 't' and the VAC curve.
+    struct Row {
+        int32_t Version;
+        int CFG_Length, CLB_1_Length, CLB_2_Length;
+    };
+    int page_guard_refreshes = 0;
+    observer.On_Page_Guard_Refresh = [&] { ++page_guard_refreshes; };
+    for (const Row& row : {Row{206, 153, 116, 171}, Row{207, 159, 116, 226}}) {
+        SCOPED_TRACE(row.Version);
+        link.Program_Version_Code = row.Version;
+        page_guard_refreshes = 0;
+        link.Prepare_CFG_Write();
+        EXPECT_EQ(link.Write_Frame_Length, row.CFG_Length);
+        EXPECT_EQ(page_guard_refreshes, 1);   // the page is going out
+        link.Prepare_CLB_Write_1();
+        EXPECT_EQ(link.Write_Frame_Length, row.CLB_1_Length);
+        link.Prepare_CLB_Write_2();
+        EXPECT_EQ(link.Write_Frame_Length, row.CLB_2_Length);
+    }
 
-    link.Protocol_Hooks.Build_CLB_List_1 = [] { return 3; };
-    link.Prepare_CLB_Write_1();
-    EXPECT_EQ(link.Write_Frame_Length, 116);
-    int clb2 = 4;
-    link.Protocol_Hooks.Build_CLB_List_2 = [&] { return clb2; };
-    link.Prepare_CLB_Write_2();
-    EXPECT_EQ(link.Write_Frame_Length, 171);
-    clb2 = 5;
-    link.Prepare_CLB_Write_2();
-    EXPECT_EQ(link.Write_Frame_Length, 226);
-
-    // The list frame goes out with the announced length and the packed bytes.
-    link.Protocol_Hooks.Pack_Block_List = [this] { link.TX_Frame[2] = 0x81; };
-    bool slopes = false;
-    link.Protocol_Hooks.Calc_CLB_K_TPS_VAC = [&] { slopes = true; };
+    // The list frame goes out with the announced length and the packed curves, their
+    // slopes computed from the points as they are now.
+    link.CLB_Codec_Init();
+    CLB_TPS1.K.fill(99.0);
     link.Send_CLB_Block_2();
-    EXPECT_TRUE(slopes);
+    EXPECT_NE(CLB_TPS1.K[1], 99.0);
     EXPECT_EQ(link.Frame_Length, 226);
     EXPECT_EQ(link.TX_Frame[1], 0x31);
-    EXPECT_EQ(link.TX_Frame[2], 0x81);
+    EXPECT_EQ(link.TX_Frame[2], 0x83);
+    EXPECT_EQ(link.TX_Frame[2 + 55], 0x84);
     EXPECT_EQ(link.TX_Frame[225], Frame_Sum(link.TX_Frame, 226));
     EXPECT_EQ(link.Reply_Length, 3);
 }
@@ -274,28 +286,50 @@ TEST_F(Frames_Test, Password_Block_Is_Text_Then_Info_Padded_To_64)
 
 TEST_F(Frames_Test, Live_Read_Saves_The_Car_File_After_A_Frame_Changed_The_Controller)
 {
-    int saves = 0;
-    bool named = true;
-    link.Protocol_Hooks.Car_File_Auto_Save_Due = [&] { return named; };
-    link.Protocol_Hooks.Save_Car_File = [&] { ++saves; link.Request_State.Set_New_Frame(false); };
+    // The car file is due: the page names the file of the car number the controller gave
+    // in this connection, and the page's curves are the controller's.
+    const Test_Folder folder("frames");
+    Settings.CFG_File_Path = folder.Path();
+    Settings.CFG_File_Name = "K7B.cfg";
+    Configuration.Car_Number = "K7B";
+    link.CFG_File_Named = true;
+    link.Request_State.Car_Number_Was_Read();
+    for (int i = 0; i < CLB_Curve_Count; ++i) {
+        const CLB_Curve& curve = CLB_Curve_Of(static_cast<CLB_Curve_Id>(i));
+        link.Request_State.Curve_Read(static_cast<size_t>(i), Curve_Held{curve.In, curve.Out, true});
+    }
+    // Whether the last read saved the file (taken away again for the next step).
+    const std::string car_file = folder / "K7B.cfg";
+    const auto saved = [&] { return std::filesystem::remove(car_file); };
+    bool held = false;
+    observer.On_Auto_Save_Held = [&] { return held; };
+
     link.Send_Read_Block_26();
-    EXPECT_EQ(saves, 0);
+    EXPECT_FALSE(saved());
     link.Send_Control_0_2();   // any frame started with Begin_Frame
     link.Send_Read_Block_26();
-    EXPECT_EQ(saves, 1);
+    EXPECT_TRUE(saved());
     link.Send_Read_Block_26();
-    EXPECT_EQ(saves, 1);
+    EXPECT_FALSE(saved());
     // A read of the table alone brings nothing for the file; a read of the configuration does.
     link.Send_RPM_Tab_Size_Request();
     link.Send_Read_Block_26();
-    EXPECT_EQ(saves, 1);
+    EXPECT_FALSE(saved());
     link.Send_Read_Block_27();
     link.Send_Read_Block_26();
-    EXPECT_EQ(saves, 2);
-    named = false;
+    EXPECT_TRUE(saved());
+    // While the window holds the save it waits; it comes at the first read after.
+    held = true;
     link.Send_Control_0_2();
     link.Send_Read_Block_26();
-    EXPECT_EQ(saves, 2);
+    EXPECT_FALSE(saved());
+    held = false;
+    link.Send_Read_Block_26();
+    EXPECT_TRUE(saved());
+    link.CFG_File_Named = false;
+    link.Send_Control_0_2();
+    link.Send_Read_Block_26();
+    EXPECT_FALSE(saved());
 }
 
 TEST_F(Frames_Test, Time_Out_And_Watchdog_Behaviour_By_Command)
@@ -319,8 +353,8 @@ TEST_F(Frames_Test, Probe_Advances_The_Port_Search)
 {
     bool searching = true;
     int switches = 0;
-    link.Protocol_Hooks.Port_Search_On = [&] { return searching; };
-    link.Protocol_Hooks.Open_Next_Port = [&] { ++switches; };
+    observer.On_Port_Search_On = [&] { return searching; };
+    observer.On_Open_Next_Port = [&] { ++switches; };
     link.Send_Connect();
     link.Send_Connect();
     EXPECT_EQ(switches, 0);

@@ -90,8 +90,8 @@ TEST_P(Firmware_Check_Test, ChecksTheFileAgainstTheLoaderType)
     const std::string Path = Folder / "Main_.hex";
     const fw::Writer W = Row.Make();
     Put_File(Path, W.Text());
-    Current_Link().File_Version_Code = 0;
-    const Firmware_Check C = Current_Link().Check_Firmware_File(Path, Row.Loader_Type);
+    Controller_Link Link;
+    const Firmware_Check C = Link.Check_Firmware_File(Path, Row.Loader_Type);
     EXPECT_EQ(C.Ok, Row.Ok);
     EXPECT_EQ(C.Error_Key, Row.Error_Key);
     EXPECT_EQ(C.Size, static_cast<int64_t>(W.Size()));
@@ -103,7 +103,7 @@ TEST_P(Firmware_Check_Test, ChecksTheFileAgainstTheLoaderType)
         EXPECT_EQ(C.Info.Name, "GD_MAIN_PROGRAM");
         EXPECT_EQ(C.Info.Date, "21.04.2021");
         EXPECT_EQ(C.Info.Version, "3.47");
-        EXPECT_EQ(Current_Link().File_Version_Code, 347);
+        EXPECT_EQ(Link.File_Version_Code, 347);
     } else if (Row.Ok) {
         EXPECT_FALSE(C.Info.Present);
     }
@@ -114,7 +114,8 @@ INSTANTIATE_TEST_SUITE_P(Files, Firmware_Check_Test, ::testing::ValuesIn(Check_R
 
 TEST(Firmware_File, AMissingFileIsAFileError)
 {
-    const Firmware_Check C = Current_Link().Check_Firmware_File("/nonexistent/Main_.hex", 'D');
+    Controller_Link Link;
+    const Firmware_Check C = Link.Check_Firmware_File("/nonexistent/Main_.hex", 'D');
     EXPECT_FALSE(C.Ok);
     EXPECT_EQ(C.Error_Key, Loader_File_Error_Key);
 }
@@ -180,8 +181,6 @@ TEST(Firmware_File, UnscramblingSubtractsThenRotatesTheStringRight)
 
 class Loader_Dialogue : public Protocol_Fixture {
 protected:
-    Controller_Link& link = Current_Link();
-
     void SetUp() override
     {
         Protocol_Fixture::SetUp();
@@ -197,8 +196,8 @@ protected:
     void Answer(uint8_t Version = 5, uint8_t Type = 'K')
     {
         ASSERT_TRUE(Take_Armed_Frame());
-        Bytes Reply{Current_Link().Sent_Frame[0], Current_Link().Sent_Frame[1]};
-        if (Current_Link().Sent_Frame[1] == Loader_Poll_Command) {
+        Bytes Reply{link.Sent_Frame[0], link.Sent_Frame[1]};
+        if (link.Sent_Frame[1] == Loader_Poll_Command) {
             Reply.push_back(Version);
             Reply.push_back(Type);
         }
@@ -207,7 +206,7 @@ protected:
         ASSERT_TRUE(link.Reply_Valid(Reply.size()));
         link.Receiv_Loader_Data();
     }
-    Bytes Armed() const { return Bytes(Current_Link().TX_Frame, Current_Link().TX_Frame + Current_Link().Frame_Length); }
+    Bytes Armed() const { return Bytes(link.TX_Frame, link.TX_Frame + link.Frame_Length); }
 
     // Loads a file: checked, opened and rewound, the start request set.
     void Load(const fw::Writer& W)

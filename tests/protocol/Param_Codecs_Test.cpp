@@ -88,7 +88,7 @@ protected:
         return {word ? link.TX_Frame[3] : link.TX_Frame[2], word ? link.TX_Frame[2] : link.TX_Frame[3]};
     }
     // What the codecs tell the window: the test's own steps, set per test.
-    Test_Link_Observer window{link};
+    Test_Link_Observer window{link, &observer};
     std::pair<int32_t, int32_t> range;
     int table_reports = 0;
 };

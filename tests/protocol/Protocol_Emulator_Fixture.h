@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "common/Golden_Check.h"
+#include "common/Test_Link_Observer.h"
 #include "emulator/Emulator.h"
 #include "emulator/Golden.h"
 #include "protocol/Protocol_Fixture.h"
@@ -23,20 +24,19 @@
 
 class Protocol_Emulator_Fixture : public Protocol_Fixture {
 protected:
-    Protocol_Emulator_Fixture() : Protocol_Fixture(Own_Link_Tag{}) {}
-
     emu::Controller_Emulator emulator;
     int fd = -1;
     size_t written = 0;   // frames written to the emulator
     std::vector<std::string> messages;
     Golden_Check golden_check;
+    Test_Link_Observer observer{link};
 
     void SetUp() override
     {
         Protocol_Fixture::SetUp();
         Golden_Check::Pin_Clock_And_Chance();
         Settings.Save_Load_Data = true;
-        link.Protocol_Hooks.Show_Message = [this](uint8_t type, const std::string& t, int32_t colour) {
+        observer.On_Show_Message = [this](uint8_t type, const std::string& t, int32_t colour) {
             messages.push_back(t);
             golden_check.Messages.push_back({type, t, static_cast<unsigned>(colour)});
         };

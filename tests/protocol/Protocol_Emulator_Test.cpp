@@ -61,7 +61,7 @@ TEST_F(Protocol_Emulator_Test, Connecting_Reads_The_Controllers_Curves)
     Calibration_Reset();
     link.CLB_Codec_Init();
     int drawn = 0;
-    Test_Link_Observer window(link);
+    Test_Link_Observer window(link, &observer);
     window.On_Draw_Calibration = [&] { ++drawn; };
 
     Connect();

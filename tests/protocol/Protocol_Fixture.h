@@ -1,35 +1,27 @@
-// Shared start of the sequencer and frame tests: the frames, the script, the protocol
-// hooks, the status queue and the globals back to their start, an empty configuration and
-// a reply delay of 60 ms; the transmit step and the send timer's answer to a reply that
-// did not come.
+// Shared start of the sequencer and frame tests: a controller link of the test's own (no
+// window observes it), the globals back to their start, an empty configuration and a
+// reply delay of 60 ms; the transmit step and the send timer's answer to a reply that did
+// not come.
 #pragma once
 
 #include <gtest/gtest.h>
 
 #include <cstring>
 
+#include "common/Test_Link_Observer.h"
 #include "data/Configuration.h"
 #include "data/Globals.h"
 #include "data/Settings.h"
 #include "protocol/Status_Queue.h"
 #include "protocol/Frames.h"
-#include "protocol/Protocol_Hooks.h"
 #include "protocol/Script.h"
 #include "protocol/Controller_Link.h"
 #include "main/Process_State.h"
 
 class Protocol_Fixture : public ::testing::Test {
 protected:
-    Protocol_Fixture() = default;
-    // A fixture made with Own_Link_Tag drives a link of the test's own, made fresh for each
-    // test, instead of the program's link.
-    struct Own_Link_Tag {};
-    explicit Protocol_Fixture(Own_Link_Tag) : link(Own_Link) {}
-
-    // Made before `link`, which may refer to it.
-    Controller_Link Own_Link;
-    // The link the protocol runs on, as the tests drive it.
-    Controller_Link& link = Current_Link();
+    // The link the test drives, made for it.
+    Controller_Link link;
 
     void SetUp() override
     {

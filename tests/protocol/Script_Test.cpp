@@ -12,8 +12,12 @@
 #include <string>
 #include <vector>
 
+#include "common/Test_Folder.h"
+#include "common/Test_Link_Observer.h"
+#include "data/Globals.h"
 #include "protocol/Ident.h"
 #include "protocol/Protocol_Fixture.h"
+#include "protocol/Request_Codes.h"
 #include "protocol/Controller_Link.h"
 
 namespace {
@@ -27,14 +31,16 @@ protected:
     std::vector<Bytes> sent;         // frames written, in order
     std::vector<std::string> messages;
     int live_decodes = 0;
+    Test_Link_Observer observer{link};
 
     void SetUp() override
     {
         Protocol_Fixture::SetUp();
         Settings.Save_Load_Data = true;
-        Current_Link().Ident_Status = 0;
+        // The program's temperature table: writes of the temperature letters are built.
+        Program_Paths_Set({.Program_Dir = KARDUN_RESOURCE_DIR, .Temperature_File_Name = "KardunGD.dat"});
 
-        link.Protocol_Hooks.Show_Message = [this](uint8_t type, const std::string& text, int32_t colour) {
+        observer.On_Show_Message = [this](uint8_t type, const std::string& text, int32_t colour) {
             messages.push_back(text);
         };
         // Stand-ins for the decoders of other units: what the sequencer needs of them.
@@ -257,28 +263,73 @@ TEST_F(Script_Test, Request_Without_Entry_Is_Cleared_At_The_Check_Point)
 
 TEST_F(Script_Test, File_Requests_Run_Their_Action_And_The_Poll_Goes_On)
 {
-    int loads = 0, saves = 0;
+    // Save writes the file it carries and Load reads it back, each where the main poll
+    // serves it; nothing goes to the controller for either.
+    const Test_Folder folder("script");
+    const CFG_File_Choice file{folder.Path(), "K7B.cfg", folder / "K7B.cfg"};
     std::vector<bool> enabled;
-    link.Protocol_Hooks.Load_CFG_File = [&] { ++loads; };
-    link.Protocol_Hooks.Save_CFG_File = [&] { ++saves; };
-    link.Protocol_Hooks.Enable_Link_Buttons = [&](bool on) { enabled.push_back(on); };
+    observer.On_Enable_Link_Buttons = [&](bool on) { enabled.push_back(on); };
     Connect();
     size_t mark = sent.size();
-    link.Ask_Request(9);
+    Configuration.RPM_Sensitiv = 37;
+    link.Ask_Request(Request_Save, file);
     Run_Exchanges(1);
-    link.Ask_Request(10);
+    EXPECT_NE(Read_File(file.Load_Path).find("RPM_Sensitiv"), std::string::npos);
+    Configuration.RPM_Sensitiv = 12;
+    link.Ask_Request(Request_Load, file);
     Run_Exchanges(1);
-    EXPECT_EQ(loads, 1);
-    EXPECT_EQ(saves, 1);
+    EXPECT_EQ(Configuration.RPM_Sensitiv, 37);
     EXPECT_EQ(enabled, (std::vector<bool>{true, true}));
     EXPECT_EQ(Commands(mark), (Bytes{0x26, 0x26}));
+    EXPECT_TRUE(messages.empty());
+}
+
+// What reads the pages back, and a Load that fills them from a file, first has the window
+// ask for its send-now change: that change then stands ahead of it.
+TEST_F(Script_Test, What_Overwrites_The_Pages_Asks_The_Send_Now_Change_Ahead_Of_It)
+{
+    const Test_Folder folder("script");
+    const CFG_File_Choice file{folder.Path(), "K7B.cfg", folder / "K7B.cfg"};
+    struct Row {
+        const char* Case;
+        uint8_t Code;
+        Request_Target Target;
+        bool With_File;
+        bool Ahead;
+    };
+    const Row rows[] = {
+        {"read all", Request_Read_All, Request_Target::Sequencer, false, true},
+        {"read the car", Request_Read_Car, Request_Target::Sequencer, false, true},
+        {"loader entry", Request_Loader_Entry, Request_Target::Sequencer, false, true},
+        {"load", Request_Load, Request_Target::Sequencer, true, true},
+        {"save", Request_Save, Request_Target::Sequencer, true, false},
+        {"write all", Request_Write_All, Request_Target::Sequencer, false, false},
+        {"a letter", 'E', Request_Target::Sequencer, false, false},
+        {"the loader's own", Request_Read_All, Request_Target::Loader, false, false},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.Case);
+        int aheads = 0;
+        observer.On_Send_Now_Ahead = [&] {
+            ++aheads;
+            EXPECT_FALSE(link.Request_Waiting(row.Code, row.Target));   // asked only after it
+            link.Ask_Request('E');
+        };
+        EXPECT_TRUE(row.With_File ? link.Ask_Request(row.Code, file) : link.Ask_Request(row.Code, row.Target));
+        EXPECT_EQ(aheads, row.Ahead ? 1 : 0);
+        EXPECT_TRUE(link.Request_Waiting(row.Code, row.Target));
+        // The change asked ahead is current, the request behind it.
+        if (row.Ahead) {
+            EXPECT_EQ(link.Request_State.Request_Code(), 'E');
+        }
+        link.Drop_Requests();
+        link.Request_State.Reset();
+    }
 }
 
 TEST_F(Script_Test, Transmit_All_Writes_Calibration_Then_Configuration)
 {
-    link.Protocol_Hooks.Build_CLB_List_1 = [] { return 3; };
-    link.Protocol_Hooks.Build_CLB_List_2 = [] { return 4; };
-    link.Protocol_Hooks.Build_Full_List = [] { return 50; };
+    // A model without the VAC input: three curves in the second block, letters up to 'r'.
     link.Script_Set_Condition(209, [] { return false; });   // table unchanged
     Connect();
     size_t mark = sent.size();
@@ -301,9 +352,6 @@ TEST_F(Script_Test, Transmit_All_Writes_Calibration_Then_Configuration)
 
 TEST_F(Script_Test, Time_Outs_Step_Back_Over_Announce_And_Write)
 {
-    link.Protocol_Hooks.Build_CLB_List_1 = [] { return 3; };
-    link.Protocol_Hooks.Build_CLB_List_2 = [] { return 4; };
-    link.Protocol_Hooks.Build_Full_List = [] { return 50; };
     link.Script_Set_Condition(209, [] { return false; });
     Connect();
     size_t mark = sent.size();
@@ -329,7 +377,7 @@ TEST_F(Script_Test, Time_Outs_Step_Back_Over_Announce_And_Write)
 TEST_F(Script_Test, Loader_Entry_Polls_Eight_Times_Then_Hands_Over)
 {
     int shown = 0;
-    link.Protocol_Hooks.Show_Loader_Window = [&] { ++shown; };
+    observer.On_Show_Loader_Window = [&] { ++shown; };
     Connect();
     size_t mark = sent.size();
     link.Ask_Request(22);
@@ -423,7 +471,6 @@ TEST_F(Script_Test, Wait_Operation_Arms_The_Wait_Timer)
 
 TEST_F(Script_Test, Each_Request_Sends_Its_Frames_Then_The_Poll_Goes_On)
 {
-    link.Protocol_Hooks.Build_Changed_List = [] { return 2; };
     link.Set_CFG_Encoder('E', [this] {
         link.Begin_Frame('E');
         link.Send_Frame();
@@ -458,8 +505,10 @@ TEST_F(Script_Test, Each_Request_Sends_Its_Frames_Then_The_Poll_Goes_On)
             EXPECT_EQ(sent[mark + 1][3], 9);   // announce of the service time
         }
         if (c.code == 'C') {
-            EXPECT_EQ(sent[mark + 1][3], 9);   // two letters
-            EXPECT_EQ(sent[mark + 2].size(), 9u);
+            EXPECT_EQ(sent[mark + 1][3], 12);   // 'C' with its dependant 'g' and the closing 'A'
+            EXPECT_EQ(sent[mark + 2].size(), 12u);
+            EXPECT_EQ(Bytes(sent[mark + 2].begin() + 2, sent[mark + 2].end() - 1),
+                      (Bytes{'C', 0, 0, 'g', 0, 0, 'A', 0, 0}));   // no encoders plugged in
         }
         if (c.code == 7 || c.code == 8) {
             EXPECT_EQ(sent[mark + 1][3], c.code - 6);

@@ -232,7 +232,7 @@ TEST_F(Password_Window, A_Replaced_Write_Request_Fails_At_The_Next_Tick)
         ASSERT_TRUE(F->Write_Pending());
         EXPECT_EQ(F->Link.Request_State.Request_Code(), 26);
         if (R.Script_Started)
-            F->Link.Protocol_Hooks.Script_Write_Password();
+            F->Link.Observer().Script_Write_Password();   // the sequencer serves it
         if (R.Taken_Away)
             F->Link.Drop_Requests();
         F->Timer_PSW_OK->OnTimer(nullptr);

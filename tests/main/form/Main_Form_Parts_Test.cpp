@@ -23,7 +23,6 @@ TEST_F(Main_Form_Parts, EveryHookAPartBindsIsReleasedWhenTheWindowGoes)
 
     // The hooks each part reaches the window through, one row per part.
     const std::vector<std::string> Expected = {
-        "Protocol_Hooks.Gas_Fors_Down",       // forcing strip
         "Temperature_Hooks.Show_Displays",    // General page
         "Settings_Hooks.To_Form",             // Settings page
         "Settings_Hooks.About_Apply",         // About page
