@@ -214,6 +214,11 @@ TEST_P(Window_Stacking_Main_X, EveryQuestionAndNoticeShowsAboveAndFocusedOverThe
                                          Line("Position_Top", std::to_string(Screen_H - 500))));
     TForm_KardunGAS* M = Form_KardunGAS;
     M->Show();
+    // Up and active before the first window opens, as when the technician opens one: a window
+    // manager activates a window it maps, later on a busy machine.
+    X_State Up;
+    ASSERT_TRUE(Pump_Until([&] { return (Up = Look()).Above(0, static_cast<long>(M->Native_Window())); }, Settle_Ms))
+        << Up.Said(0, static_cast<long>(M->Native_Window()));
     const std::string Recording = Folder->File("rec.osc");
     auto Tell = [] { Show_Message(Message_Type::Language_Key, "Error_CFG_Transmitt", clRed); };
     // A question is a modal box, answered by Return through the X server (only the focused
@@ -348,6 +353,18 @@ TEST_F(Window_Stacking_X, WindowsOpenWithinTheScreenCentredOnTheMainWindowAsItSt
             Start_Up();
             QTimer::singleShot(0, [&] {
                 Check();
+                // The window manager's activation of the main window as it appeared has gone
+                // back to the search; the technician's own way to the main window (through the
+                // window manager, no press on the program's windows) stands.
+                const long Main = static_cast<long>(Form_KardunGAS->Native_Window());
+                Shell("xdotool windowactivate " + std::to_string(Main));
+                X_State S;
+                EXPECT_TRUE(Pump_Until([&] { return (S = Look()).Active == Main && Form_KardunGAS->Active(); },
+                                       Settle_Ms))
+                    << S.Said(0, Main);
+                Pump_For(500);   // an activation handed back would be in by now
+                S = Look();
+                EXPECT_EQ(S.Active, Main) << S.Said(0, Main);
                 Application->Terminate();
             });
             Application->Run();
@@ -358,6 +375,44 @@ TEST_F(Window_Stacking_X, WindowsOpenWithinTheScreenCentredOnTheMainWindowAsItSt
             Check();
         }
         End_Program();
+    }
+}
+
+// A window the program placed that another client moves off the screen (as a window manager
+// placing it anew would) is back on the screen, the technician's drag aside.
+TEST_F(Window_Stacking_X, AWindowMovedOffTheScreenByAnotherComesBackOntoIt)
+{
+    const long Screen_W = Screen("Width:"), Screen_H = Screen("Height:");
+    ASSERT_NO_FATAL_FAILURE(Make_Program(Line("Full_Screen", "False")));
+    TForm_KardunGAS* M = Form_KardunGAS;
+    M->Show();
+    struct Row {
+        const char* Window;
+        std::function<TForm*()> Open;
+    };
+    const Row Rows[] = {
+        {"message over the compact view",
+         [M] {
+             M->Show_MiniCFG(2);
+             Show_Message(Message_Type::Language_Key, "Error_CFG_Transmitt", clRed);
+             Pump_Until([] { return Form_MSG->Visible(); }, Settle_Ms);
+             return static_cast<TForm*>(Form_MSG);
+         }},
+        {"RPM sweep", [] { Form_RPM->Show(); return static_cast<TForm*>(Form_RPM); }},
+    };
+    for (const Row& R : Rows) {
+        SCOPED_TRACE(R.Window);
+        TForm* Window = R.Open();
+        const long Id = static_cast<long>(Window->Native_Window());
+        std::vector<long> F;
+        ASSERT_TRUE(Pump_Until([&] { return On_Screen(F = Frame_Of(Id)); }, Settle_Ms)) << Text(F);
+        // Moved as the X server reports it, before the program has seen the move.
+        Shell("xdotool windowmove --sync " + std::to_string(Id) + " " + std::to_string(Screen_W - F[2] / 3) + " " +
+              std::to_string(Screen_H - F[3] / 3));
+        F = Frame_Of(Id);
+        ASSERT_FALSE(On_Screen(F)) << "not moved: " << Text(F);
+        EXPECT_TRUE(Pump_Until([&] { return On_Screen(F = Frame_Of(Id)); }, Settle_Ms)) << Text(F);
+        Window->Close();
     }
 }
 

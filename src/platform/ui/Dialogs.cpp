@@ -194,6 +194,7 @@ int Message_Box(const std::string& Text, TMsg_Kind Kind, TMsg_Buttons Buttons, i
     }
     if (X >= 0 && Y >= 0) Box->move(X, Y);
     const QPointer<QWidget> Asked_From = Parent;
+    ui::Return_When_Closed(Box, Parent);
     {
         ui::Modal_Scope Scope;
         Box->exec();

@@ -63,23 +63,26 @@ bool Click_Activation(QWidget* Window)
 }
 
 // A window shown while the main form was not yet on the screen (the port search at start):
-// when the main form appears, and when the window system activates it then, the activation
-// goes back to that window, for a while after the main form appeared and until the
-// technician presses a key or a mouse button.
+// when the main form appears the activation stays with that window. Nothing asks the window
+// manager to activate the main form then, but a window manager may activate a window it maps
+// (at once, or later on a busy machine): that activation of the main form goes back to the
+// window shown before, once. It ends there, or at the technician's first key or mouse button
+// (also one on a window manager's frame: a button held down as the activation arrives), so
+// that the technician's own way to the main form is never turned back.
 QPointer<QWidget> Shown_Before_Main;
-constexpr int Main_Appearing_Ms = 3000;
 
 bool Main_Form_Widget(const QWidget* Window)
 {
     return Application && Application->MainForm() && Window == Application->MainForm()->Widget();
 }
 
-// The window system's activation of the main form while a window shown before it is up:
-// that window takes the activation back.
+// The window system's first activation of the main form after it appeared with a window
+// shown before it up: that window takes the activation back, unless the technician clicked.
 bool Before_Main_Activation(QWidget* Window)
 {
-    if (!Shown_Before_Main || !Shown_Before_Main->isVisible() || !Main_Form_Widget(Window)) return false;
-    QPointer<QWidget> Back = Shown_Before_Main;
+    if (!Shown_Before_Main || !Main_Form_Widget(Window)) return false;
+    QPointer<QWidget> Back = std::exchange(Shown_Before_Main, nullptr);
+    if (!Back || !Back->isVisible() || ui::Pointer_Button_Down()) return false;
     QTimer::singleShot(0, Back, [Back] {
         if (Back && Back->isVisible()) {
             Back->raise();
@@ -550,6 +553,7 @@ bool TForm::Frame_Check()
     // as the window manager frames it (openbox maps it at the screen's corner first).
     if (!FOuter_Place && !FOuter_Width && !FOuter_Height) {
         if (FWas_Held) Frame_Onto_Work_Area();
+        else if (FPosition != TPosition::Designed) Keep_On_Work_Area();
         return Restored;
     }
     if (std::exchange(FCentre_On_Frame, false) && FOuter_Place) FOuter_Place = Centred_Place();
@@ -755,6 +759,34 @@ void TForm::Frame_Onto_Work_Area()
     const QPoint By(Onto(Client.left(), Native.Frame_Left, Free.left()), Onto(Client.top(), Native.Frame_Top, Free.top()));
     if (By.isNull()) return;
     FWidget->setGeometry(Client.translated(By));
+}
+
+// A window the program places (centred) is kept on the work area by its frame after it was
+// placed too: the window manager may place it anew as it maps it (over the window it is kept
+// above), or the toolkit move it to a place it had counted without the frame. Each of the
+// window manager's moves of it is looked at; a drag of the technician's (a mouse button held
+// down) is left alone, and a place asked for is not asked again where the window manager
+// kept the window elsewhere (it answers such a request with the place it keeps).
+void TForm::Keep_On_Work_Area()
+{
+    const ui::Native_Place Native = ui::Read_Native_Place(Native_Window());
+    if (!Native.Read || !Native.Framed) return;
+    const ui::Net_Wm_State Net = ui::Read_Net_Wm_State(Native_Window());
+    if (Net.Full_Screen || Net.Maximised_Vert || Net.Maximised_Horz) return;
+    const QPoint Frame_Corner(Native.Frame_Left, Native.Frame_Top);
+    const QPoint Outer = QPoint(Native.Client_Left, Native.Client_Top) - Frame_Corner;
+    const QSize Outer_Size(Native.Client_Width + Native.Frame_Left + Native.Frame_Right,
+                           Native.Client_Height + Native.Frame_Top + Native.Frame_Bottom);
+    const QPoint Within = Within_Work_Area(Outer, Outer_Size, true);
+    if (Within == Outer) {
+        FKept_At.reset();
+        return;
+    }
+    if ((FKept_At && *FKept_At == Within) || ui::Pointer_Button_Down()) return;
+    FKept_At = Within;
+    const QRect Client(Within + Frame_Corner, QSize(Native.Client_Width, Native.Client_Height));
+    FWidget->setGeometry(Client);
+    ui::Configure_Native(Native_Window(), Client);
 }
 
 // Restored: a size or place the program set while the window was maximised applies once
@@ -1160,13 +1192,15 @@ void TForm::Map_Shown()
     Tie_Above();
     Tie_Those_Above();
     FWidget->raise();
-    FWidget->activateWindow();
+    // The main form appears while a window shown before it is up: that window keeps the
+    // activation. The main form's own request would go out once it is mapped (the toolkit
+    // holds it back till then), after that window's, and take the activation from it.
+    auto* Before = Main == this && Shown_Before_Main && Shown_Before_Main->isVisible()
+                       ? dynamic_cast<TForm*>(TControl::From_Widget(Shown_Before_Main))
+                       : nullptr;
+    if (!Before) FWidget->activateWindow();
     Do_Activate();
-    // The main form has appeared: a window shown before it keeps the activation.
-    if (Main == this && Shown_Before_Main && Shown_Before_Main->isVisible()) {
-        if (auto* Before = dynamic_cast<TForm*>(TControl::From_Widget(Shown_Before_Main))) Before->SetFocus();
-        QTimer::singleShot(Main_Appearing_Ms, FWidget, [] { Shown_Before_Main = nullptr; });
-    }
+    if (Before) Before->SetFocus();
 }
 
 void TForm::Hide()
@@ -1175,7 +1209,13 @@ void TForm::Hide()
     FVisible = false;
     if (FWidget) FWidget->hide();
     if (Was_Visible && OnHide) OnHide(this);
-    if (FModal_Loop) static_cast<QEventLoop*>(FModal_Loop)->quit();
+    if (FModal_Loop) {
+        // The window manager may activate another window as soon as this one has gone,
+        // before the loop has returned.
+        if (Was_Visible && FShown_Above && FShown_Above->Widget() && FShown_Above->Widget()->isVisible())
+            ui::Return_Activation_To(FShown_Above->Widget());
+        static_cast<QEventLoop*>(FModal_Loop)->quit();
+    }
 }
 
 void TForm::Do_Activate()

@@ -78,7 +78,9 @@ public:
     // Screen_Center and Main_Form_Center place the window each time it is shown: centred on
     // the screen's free area, or on the main form as it stands then (maximised or full
     // screen: the screen it is on), moved into the screen's free area where it would leave
-    // it; an unframed window is placed again with its frame once the frame is known.
+    // it; an unframed window is placed again with its frame once the frame is known. Such a
+    // window that the window manager or the toolkit moves off the work area afterwards (not
+    // the technician's drag) is moved back onto it.
     TPosition Position() const { return FPosition; }
     void Position(TPosition Value) { FPosition = Value; }
     // Places the window, at its size, centred on the work area of the screen (the screen
@@ -198,6 +200,7 @@ private:
     void Resize_Client(QSize Client);
     void Place_Outer(QPoint Outer);
     void Frame_Onto_Work_Area();
+    void Keep_On_Work_Area();
     TForm* Shown_Above() const;
     void Tie_Above();
     void Tie_Those_Above();
@@ -238,6 +241,8 @@ private:
     // The window has been maximised or full screen: a frame left off the work area since
     // is brought back onto it.
     bool FWas_Held = false;
+    // The outer place last asked for to keep the window on the work area.
+    std::optional<QPoint> FKept_At;
     // Set before the window was framed: the outer place and sizes the program gave.
     std::optional<QPoint> FOuter_Place;
     std::optional<int> FOuter_Width;

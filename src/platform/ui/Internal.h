@@ -11,6 +11,7 @@
 #include <functional>
 #include <string>
 
+class QDialog;
 class QWidget;
 
 namespace ui {
@@ -60,9 +61,13 @@ QWidget* Place_Modal(QWidget* Dialog);
 // A modal dialog asked from Asking (its widget, or nullptr) has closed: that window, when
 // still shown, is active again, also when the window manager then activates another.
 void Back_From_Modal(QWidget* Asking);
-// For a while after a modal dialog closed, the window system's activation of a window that
+// From the moment a modal dialog closes, the window system's activation of a window that
 // stays on top goes back to Window (until a key or mouse press, or another window is shown).
 void Return_Activation_To(QWidget* Window);
+// As the toolkit dialog Dialog closes (before its loop has returned: the window manager may
+// activate another window as soon as the dialog has gone), the activation is to return to
+// Asking (Return_Activation_To). Main thread only.
+void Return_When_Closed(QDialog* Dialog, QWidget* Asking);
 
 // A mouse button is held down on the X server now (on any window, a window manager's frame
 // included); false without an X server. Main thread only.

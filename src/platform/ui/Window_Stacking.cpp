@@ -7,7 +7,9 @@
 // window manager keeps a transient above its parent, also when the parent is clicked.
 #include "platform/ui/Form.h"
 #include "platform/ui/Internal.h"
+#include <QDialog>
 #include <QGuiApplication>
+#include <QPointer>
 #include <QWidget>
 #include <QWindow>
 #include <QtGui/qguiapplication_platform.h>
@@ -70,11 +72,20 @@ QWidget* Place_Modal(QWidget* Dialog)
     QWidget* Parent = Asking ? Asking->Widget() : nullptr;
     if (Stays_On_Top(Parent) || Any_Shown_On_Top(Dialog)) Dialog->setWindowFlag(Qt::WindowStaysOnTopHint, true);
     if (!Parent) return nullptr;
+    if (auto* Closing = qobject_cast<QDialog*>(Dialog)) Return_When_Closed(Closing, Parent);
     Dialog->winId();
     Parent->winId();
     if (Dialog->windowHandle() && Parent->windowHandle())
         Dialog->windowHandle()->setTransientParent(Parent->windowHandle());
     return Parent;
+}
+
+void Return_When_Closed(QDialog* Dialog, QWidget* Asking)
+{
+    if (!Dialog || !Asking) return;
+    QObject::connect(Dialog, &QDialog::finished, Asking, [Window = QPointer<QWidget>(Asking)] {
+        if (Window && Window->isVisible()) Return_Activation_To(Window);
+    });
 }
 
 void Back_From_Modal(QWidget* Asking)
