@@ -36,7 +36,6 @@ struct Window_Ident_Check {
 TForm_KardunGAS::TForm_KardunGAS(TComponent* Owner) : TForm(Owner)
 {
     Form_KardunGAS = this;
-    Register_Window_Link(Link);
     Name("Form_KardunGAS");
     Caption("KardunGD");
     KeyPreview(true);
@@ -104,7 +103,6 @@ TForm_KardunGAS::~TForm_KardunGAS()
         (*It)->Free();
     if (Form_KardunGAS == this)
         Form_KardunGAS = nullptr;
-    Withdraw_Window_Link(Link);
 }
 
 void TForm_KardunGAS::Create_Timers()

@@ -63,8 +63,6 @@ void Reset_All_State()
     Car_Search_Reset();
     // Serial port.
     Reset_ComPort_State();
-    // Protocol.
-    Reset_Current_Link();
     // Windows and the program.
     MSG_Reset();
     MiniCFG_Reset();

@@ -122,30 +122,3 @@ void Controller_Link::Reset()
     Transmit_Now_Code = 0;
     Work_Script_Select = 0;
 }
-
-namespace {
-// The link a main window registered, if one did.
-Controller_Link* Window_Link_Registered = nullptr;
-}  // namespace
-
-Controller_Link& Current_Link()
-{
-    static Controller_Link link;
-    return Window_Link_Registered ? *Window_Link_Registered : link;
-}
-
-void Register_Window_Link(Controller_Link& Link)
-{
-    Window_Link_Registered = &Link;
-}
-
-void Withdraw_Window_Link(const Controller_Link& Link)
-{
-    if (Window_Link_Registered == &Link)
-        Window_Link_Registered = nullptr;
-}
-
-void Reset_Current_Link()
-{
-    Current_Link().Reset();
-}

@@ -779,16 +779,3 @@ private:
     std::vector<uint8_t> Letters_To_Send(uint8_t request) const;
 
 };
-
-// For tests only (the program's windows hold their link and never call these): the link a
-// test reaches without holding the window. While a main window exists it answers that
-// window's link, which the window registers when it is made and withdraws when it goes;
-// otherwise a link of its own, which outlives the tests and is set back by
-// Reset_Current_Link. Window thread only.
-Controller_Link& Current_Link();
-// Link answers Current_Link from now on (the latest registered wins).
-void Register_Window_Link(Controller_Link& Link);
-// Current_Link no longer answers Link; a later registration stays.
-void Withdraw_Window_Link(const Controller_Link& Link);
-// The link Current_Link answers back to the state of a link just made.
-void Reset_Current_Link();

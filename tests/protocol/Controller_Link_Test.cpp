@@ -114,11 +114,13 @@ TEST_F(Controller_Link_Test, ResetEmptiesPluggedSlotsAndKeepsTheSequencersOwn)
     EXPECT_FALSE(L.Frame_Pending);
 }
 
-// A link's scripts, frames, requests and registered codecs work on that link: the
-// program's link sees none of it.
-TEST_F(Controller_Link_Test, ALinkOfItsOwnKeepsItsDialogueApartFromTheProgramsLink)
+// A link's scripts, frames, requests and registered codecs work on that link: another
+// link (a second window's) sees none of it.
+TEST_F(Controller_Link_Test, ALinkKeepsItsDialogueApartFromAnotherLink)
 {
-    Controller_Link& Program = Current_Link();
+    Controller_Link Program;
+    Program.Param_Codecs_Init();
+    Program.CLB_Codec_Init();
     const uint32_t Program_Connects = Program.Script_Connect_Count;
     Controller_Link L;
     std::vector<std::string> Shown;

@@ -19,7 +19,7 @@ namespace {
 
 class Ident_Test : public ::testing::Test {
 protected:
-  Controller_Link& link = Current_Link();
+  Controller_Link link;
   Test_Link_Observer Watch{link};
 
   void SetUp() override {

@@ -26,7 +26,7 @@ namespace {
 
 class Live_Data_Test : public ::testing::Test {
 protected:
-  Controller_Link& link = Current_Link();
+  Controller_Link link;
 
   void SetUp() override {
     Reset_All_State();

@@ -16,7 +16,7 @@ namespace {
 
 class Status_Queue_Test : public ::testing::Test {
 protected:
-  Controller_Link& link = Current_Link();
+  Controller_Link link;
 
   void SetUp() override {
     Reset_All_State();

@@ -241,9 +241,9 @@ TEST_P(Window_Stacking_Main_X, EveryQuestionAndNoticeShowsAboveAndFocusedOverThe
          },
          true,
          [] {
-             EXPECT_NE(Current_Link().Request_State.Request_Code(), 26) << "Return wrote the password";
+             EXPECT_NE(Form_PSW->Link.Request_State.Request_Code(), 26) << "Return wrote the password";
              Connected = false;
-             Current_Link().Drop_Requests();
+             Form_PSW->Link.Drop_Requests();
          }},
         {"RPM sweep", Form_RPM, Tell, false, nullptr},
         {"test drive", Form_MV_Drive, [] { Form_MV_Drive->Button_Drive_Set->Click(); }, false, nullptr},
