@@ -16,7 +16,7 @@
 
 namespace {
 
-// The timers as a link just made has them: name, interval (ms), off.
+// The intervals the dialogue's timers start at (ms); the watchdog's is Default_Watchdog_Ms.
 constexpr int Sending_Start_Ms = 100;
 constexpr int Check_Tx_Ms = 500;
 constexpr int Wait_Start_Ms = 1000;
