@@ -62,7 +62,9 @@ Start() {
   rm -f geometry
   KARDUN_GEOMETRY_FILE=geometry "$PROGRAM" >>program.log 2>&1 &
   pid=$! id=""
-  Wait 60 bash -c '[ -s geometry ]' && id=$(xdotool search --onlyvisible --pid "$pid" 2>/dev/null | head -n 1)
+  # The report may be written before the window manager has mapped the window: both wait.
+  Wait 60 bash -c "[ -s geometry ] && xdotool search --onlyvisible --pid $pid >/dev/null 2>&1" &&
+    id=$(xdotool search --onlyvisible --pid "$pid" 2>/dev/null | head -n 1)
   [ -n "$id" ] || { echo "The program showed no main window." >&2; cat program.log >&2; exit 1; }
 }
 Stop() {
