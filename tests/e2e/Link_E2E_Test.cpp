@@ -390,6 +390,19 @@ class Link_Alone_E2E : public Emulator_Link_Fixture {
 protected:
     void SetUp() override { ASSERT_NO_FATAL_FAILURE(Emulator_Link_Fixture::SetUp()); }
 
+    // The link up and polling, then the service time's write asked for (announce 0x25, then
+    // the write) while the controller leaves the announce unanswered Unanswered times.
+    void Write_Service_Time_Unanswered(int Unanswered)
+    {
+        Start_Link();
+        ASSERT_TRUE(Wait_Connected());
+        // Wait until the connect script has fallen into the poll.
+        ASSERT_TRUE(Wait_Command(0x26, 3, 30000));
+        Emu.Inject_Fault(emu::Fault::No_Reply, Unanswered, 0x25);
+        Emu.Clear_Log();
+        Link.Ask_Request(29);
+    }
+
     // Receive times of the complete frames of one command.
     std::vector<emu::Clock::time_point> Times_Of(uint8_t Command) const
     {
@@ -478,13 +491,7 @@ INSTANTIATE_TEST_SUITE_P(Faults, Link_Alone_Spoilt_Reply,
 
 TEST_F(Link_Alone_E2E, ATimeOutAfterAnAnnounceRunsTheAnnounceAgain)
 {
-    Start_Link();
-    ASSERT_TRUE(Wait_Connected());
-    // Wait until the connect script has fallen into the poll.
-    ASSERT_TRUE(Wait_Command(0x26, 3, 30000));
-    Emu.Inject_Fault(emu::Fault::No_Reply, 1, 0x25);
-    Emu.Clear_Log();
-    Link.Ask_Request(29);   // write the service time: announce, then the write
+    ASSERT_NO_FATAL_FAILURE(Write_Service_Time_Unanswered(1));
     ASSERT_TRUE(Wait_Command(0x36, 1, 15000));
     std::vector<uint8_t> Writes;
     for (uint8_t X : Emu.Commands())
@@ -549,12 +556,7 @@ TEST_F(Link_Alone_E2E, TheWatchdogDropsASilentLinkAndRestartsTheConnectScript)
 // write once 5000 ms passed without one (all through the real send timer and port).
 TEST_F(Link_Alone_E2E, UnansweredWritesRunTheWatchdogWhateverTheStepBacks)
 {
-    Start_Link();
-    ASSERT_TRUE(Wait_Connected());
-    ASSERT_TRUE(Wait_Command(0x26, 3, 30000));
-    Emu.Inject_Fault(emu::Fault::No_Reply, 1000, 0x25);
-    Emu.Clear_Log();
-    Link.Ask_Request(29);   // write the service time: announce, then the write
+    ASSERT_NO_FATAL_FAILURE(Write_Service_Time_Unanswered(1000));
     ASSERT_TRUE(Pump_Until([] { return !Connected; }, 15000));
     // The announce went out again after each time-out before the link was dropped.
     EXPECT_GE(Count_Of(0x25), 3u);
